@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Starts the application; without a display it runs under a virtual X server.
+set -euo pipefail
+build_dir=$1
+app="$build_dir/gui/KorvanQt"
+if [ ! -x "$app" ]; then
+  echo "The application window is not built yet: only the finite-element core and its tests exist."
+  exit 0
+fi
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No display found: starting KorvanQt under Xvfb (virtual screen 1280x1024)."
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$app" "$@"
+fi
+exec "$app" "$@"
