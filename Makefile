@@ -4,7 +4,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build run test bench asan-test clean
+.PHONY: deps configure build run test bench asan-test fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -28,6 +28,9 @@ asan-test: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BENCH=OFF > /dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@scripts/run-tests.sh $(ASAN_DIR) -L sanitize
+
+fuzz: deps
+	@scripts/fuzz.sh
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

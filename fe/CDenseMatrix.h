@@ -19,7 +19,8 @@ public:
   ~CDenseMatrix();
 
   // Sets the shape and zeroes every entry; takes new storage only when the entry count grows.
-  // Throws std::length_error when rows x cols exceeds what one arena entry can count.
+  // Throws std::length_error (matrix unchanged) when rows x cols exceeds what one arena entry
+  // can count; on std::bad_alloc the matrix is left empty (0 x 0, no storage).
   void Resize(unsigned rows, unsigned cols);
   void Free();
 
@@ -28,7 +29,8 @@ public:
   double Distance(const CDenseMatrix& other) const;
   double Norm() const;
   double Determinant() const;
-  // Gauss-Jordan inversion in place with partial pivoting; stops silently on a pivot below 1e-20.
+  // Gauss-Jordan inversion in place with partial pivoting, any size; stops silently on a pivot
+  // below 1e-20. Non-square and empty matrices are left unchanged.
   void Invert();
 
   unsigned Rows() const { return rows; }
@@ -44,6 +46,9 @@ public:
   double operator[](std::uint64_t i) const { return data[i]; }
 
 private:
+  // Resize without zeroing: the entries hold whatever the storage held.
+  void Reshape(unsigned newRows, unsigned newCols);
+
   unsigned rows = 0;
   unsigned cols = 0;
   double* data = nullptr;

@@ -12,11 +12,14 @@ class CMatrixArena
 public:
   static constexpr std::size_t ChunkSize = 10000000;
   static constexpr std::size_t HeaderSize = 16;
+  // Largest count an entry header can hold.
+  static constexpr std::size_t MaxCount = 2147483647;
 
   // Obtains the first chunk unless a block exists already.
   static void Initialize();
   // Stores a new entry of n doubles (not initialised) and writes its address into *owner.
-  // Throws std::bad_alloc, keeping the old block, when a larger block cannot be obtained.
+  // Throws std::bad_alloc, keeping the old block, when a larger block cannot be obtained, and
+  // std::length_error when n exceeds MaxCount.
   static void Allocate(double** owner, std::size_t n);
   // Marks the entry whose numbers start at p as released; null is ignored.
   static void Release(double* p);

@@ -7,3 +7,9 @@ for b in "$build_dir"/bench/*_bench; do
   echo "== $(basename "$b")"
   "$b"
 done
+# Scripted benchmarks time whole programs of the build folder.
+for s in "$(dirname "$0")"/../bench/*.sh; do
+  [ -f "$s" ] || continue
+  echo "== $(basename "$s")"
+  bash "$s" "$build_dir"
+done

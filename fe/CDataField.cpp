@@ -1,0 +1,6 @@
+#include "fe/CDataField.h"
+
+CDataField::CDataField(int entityCount, int componentCount)
+    : values(entityCount), componentCount(componentCount)
+{
+}

@@ -1,0 +1,76 @@
+#include "fe/CFEMatrix.h"
+
+#include "fe/CDOF.h"
+#include "fe/CDenseMatrix.h"
+#include "fe/CFiniteElement.h"
+#include "fe/CLargeMatrix.h"
+
+CFEMatrix::CFEMatrix(CLargeMatrix* matrix, std::vector<CFiniteElement*>* elements)
+    : matrix(matrix), elements(elements)
+{
+}
+
+CFEMatrix::~CFEMatrix() = default;
+
+void CFEMatrix::ElementEquations(const CFiniteElement* element, std::vector<int>& equations)
+{
+  equations.clear();
+  for (const CDOF* dof : element->DOFs)
+  {
+    equations.push_back(dof->equationNumber);
+  }
+}
+
+void CFEMatrix::Initialize(unsigned n)
+{
+  BuildProfile(n);
+  matrix->Allocate();
+}
+
+void CFEMatrix::BuildProfile(unsigned n)
+{
+  matrix->SetSize(n);
+  std::vector<int> equations;
+  for (const CFiniteElement* element : *elements)
+  {
+    ElementEquations(element, equations);
+    matrix->AddElementProfile(equations);
+  }
+}
+
+void CFEMatrix::Assemble()
+{
+  matrix->Zero();
+  std::vector<int> equations;
+  equations.reserve(elements->empty() ? 0 : elements->front()->DOFs.size());
+  CDenseMatrix Ke;
+  for (const CFiniteElement* element : *elements)
+  {
+    ElementEquations(element, equations);
+    GetElementMatrix(element, Ke);
+    matrix->AddElementMatrix(equations, Ke);
+  }
+  matrix->ComputePenalty();
+}
+
+void CFEMatrix::ApplyBoundaryConditions(const std::vector<CDOF*>& dofs, CDenseMatrix& rhs)
+{
+  for (std::size_t i = 0; i < dofs.size(); ++i)
+  {
+    const CDOF* dof = dofs[i];
+    if (!dof->fixed)
+    {
+      continue;
+    }
+    if (dof->value != 0.0)
+    {
+      matrix->AddColumnTimes(rhs.Data(), static_cast<int>(i), -dof->value);
+    }
+    matrix->FixDOF(static_cast<int>(i));
+  }
+}
+
+void CFEMatrix::Solve(const CDenseMatrix& rhs, CDenseMatrix& solution)
+{
+  matrix->Solve(rhs, solution);
+}

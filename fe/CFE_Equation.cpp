@@ -1,0 +1,5 @@
+#include "fe/CFE_Equation.h"
+
+CFE_Equation::CFE_Equation(const std::vector<CNode*>& nodes) : nodes(nodes) {}
+
+CFE_Equation::~CFE_Equation() = default;

@@ -1,0 +1,143 @@
+#include "fe/CFiniteElementIsoparametric.h"
+
+#include "fe/CFEException.h"
+#include "fe/CIntegrationManager.h"
+#include "fe/CIntegrator.h"
+#include "fe/CMaterial.h"
+#include "fe/CNode.h"
+#include "fe/CShapeFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+
+CFiniteElementIsoparametric::CFiniteElementIsoparametric(const std::vector<CNode*>& nodes,
+                                                         CShapeFunctions* shapeFunctions)
+    : CFiniteElement(nodes), shapeFunctions(shapeFunctions)
+{
+}
+
+void CFiniteElementIsoparametric::GetStiffnessMatrix(CDenseMatrix& K) const
+{
+  if (material == nullptr)
+  {
+    throw CFEException("GetStiffnessMatrix - element has no material");
+  }
+  const CDenseMatrix origin(3, 1);
+  CDenseMatrix B;
+  GetStrainDerivMatrix(origin, B);
+  const unsigned m = B.Cols();
+  K.Resize(m, m);
+
+  CSetOfGaussPoints* set = CIntegrationManager::GetGaussPoints(
+      shapeFunctions->integrationType, shapeFunctions->dimension, shapeFunctions->integrationOrder);
+  const CDenseMatrix& D = material->D;
+  const unsigned rows = B.Rows();
+  const unsigned strideD = D.Rows();
+  CDenseMatrix J;
+  CDenseMatrix scratch1;
+  CDenseMatrix scratch2;
+  // (B^T D)^T, so that both factors of K's entries are read down contiguous columns; the sums
+  // are those of Transpose(B) D, then times B, without the per-point temporaries.
+  CDenseMatrix BtDt(rows, m);
+  CIntegrator integrator(set);
+  while (integrator.Next())
+  {
+    const CDenseMatrix& p = set->GetPoints()[integrator.GetIndex()];
+    GetStrainDerivAndJacobian(p, B, J, scratch1, scratch2);
+    const double f = std::fabs(J.Determinant()) * integrator.GetWeight();
+    const double* b = B.Data();
+    const double* d = D.Data();
+    double* bd = BtDt.Data();
+    for (unsigned i = 0; i < m; ++i)
+    {
+      for (unsigned l = 0; l < rows; ++l)
+      {
+        double sum = 0.0;
+        for (unsigned k = 0; k < rows; ++k)
+        {
+          sum += b[k + i * rows] * d[k + l * strideD];
+        }
+        bd[l + i * rows] = sum;
+      }
+    }
+    double* k = K.Data();
+    for (unsigned j = 0; j < m; ++j)
+    {
+      const double* bj = b + j * rows;
+      for (unsigned i = 0; i < m; ++i)
+      {
+        const double* bdi = bd + i * rows;
+        double sum = 0.0;
+        for (unsigned l = 0; l < rows; ++l)
+        {
+          sum += bdi[l] * bj[l];
+        }
+        k[i + std::size_t(j) * m] += f * sum;
+      }
+    }
+  }
+}
+
+void CFiniteElementIsoparametric::GetStrainDerivAndJacobian(const CDenseMatrix& p, CDenseMatrix& B,
+                                                            CDenseMatrix& J, CDenseMatrix&,
+                                                            CDenseMatrix&) const
+{
+  GetStrainDerivMatrix(p, B);
+  GetJacobian(p, J);
+}
+
+void CFiniteElementIsoparametric::GetGlobalCoords(const CDenseMatrix& xi, CDenseMatrix& x) const
+{
+  CDenseMatrix N(static_cast<unsigned>(nodes.size()), 1);
+  shapeFunctions->Evaluate(xi, N);
+  x.Resize(xi.Length(), 1);
+  const std::size_t count = std::min<std::size_t>(N.Length(), nodes.size());
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    const CDenseMatrix& c = nodes[i]->coordinates;
+    for (unsigned k = 0; k < x.Length(); ++k)
+    {
+      x[k] += N[i] * c[k];
+    }
+  }
+}
+
+void CFiniteElementIsoparametric::GetLocalCoords(const CDenseMatrix& x, CDenseMatrix& xi) const
+{
+  const unsigned m = x.Length();
+  xi.Resize(m, 1);
+  CDenseMatrix s;
+  CDenseMatrix J;
+  CDenseMatrix Jt;
+  CDenseMatrix d;
+  bool converged = false;
+  for (int step = 0; step < MaxLocalCoordsSteps; ++step)
+  {
+    GetGlobalCoords(xi, s);
+    const CDenseMatrix r = MatrixDifference(x, s);
+    GetJacobian(xi, J);
+    // J holds d(global)/d(natural) row by row, so the mapping's derivative is its transpose;
+    // stepping with J^-1 itself is Newton's method only where J happens to be symmetric.
+    Jt = Transpose(J);
+    Jt.Invert();
+    d = MatrixProduct(Jt, r);
+    for (unsigned k = 0; k < m; ++k)
+    {
+      xi[k] += d[k];
+    }
+    const double norm = d.Norm();
+    if (!(norm > 1e-5))
+    {
+      converged = std::isfinite(norm);
+      break;
+    }
+  }
+  for (unsigned k = 0; k < m && converged; ++k)
+  {
+    converged = std::isfinite(xi[k]);
+  }
+  if (!converged)
+  {
+    xi.Fill(UnmappedCoordinate);
+  }
+}

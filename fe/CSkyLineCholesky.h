@@ -1,0 +1,24 @@
+#pragma once
+
+#include "fe/CSkyLineMatrix.h"
+
+#include <cstdint>
+
+// Skyline matrix that decomposes itself in place into A = U^T U, U upper triangular in the
+// same profile; Solve then works with U.
+class CSkyLineCholesky : public CSkyLineMatrix
+{
+public:
+  // Minimum pivot, relative to the diagonal entry it was reduced from: below it the column is
+  // a rounding-level combination of earlier ones (a system that is not held) and fails.
+  static constexpr double RelativePivotTolerance = 1e-12;
+
+  bool Decompose() override;
+  void Reserved(int) override;
+
+  // Row whose pivot stopped the last decomposition, or -1 after a successful one.
+  std::int64_t GetFailedRow() const { return failedRow; }
+
+private:
+  std::int64_t failedRow = -1;
+};

@@ -1,0 +1,593 @@
+#include "fe/CDOF.h"
+#include "fe/CDenseMatrix.h"
+#include "fe/CFE_EquationLinearElastostatic.h"
+#include "fe/CFiniteElementIsoparametricSolid.h"
+#include "fe/CMaterialSolid.h"
+#include "fe/CNode.h"
+#include "fe/CShapeFunctionsLinear.h"
+#include "fe/CSkyLineCholesky.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+CDenseMatrix Column(double x, double y, double z)
+{
+  CDenseMatrix c(3, 1);
+  c[0] = x;
+  c[1] = y;
+  c[2] = z;
+  return c;
+}
+
+// A model held the way the project holds one, built in memory.
+struct Model
+{
+  explicit Model(double E = 200.0, double nu = 0.3) : material(E, nu) {}
+
+  CNode* AddNode(double x, double y, double z)
+  {
+    ownedNodes.push_back(std::make_unique<CNode>(Column(x, y, z)));
+    nodes.push_back(ownedNodes.back().get());
+    return nodes.back();
+  }
+
+  CFiniteElement* AddElement(const std::vector<CNode*>& elementNodes, CShapeFunctions* family)
+  {
+    ownedElements.push_back(
+        std::make_unique<CFiniteElementIsoparametricSolid>(elementNodes, family));
+    CFiniteElement* element = ownedElements.back().get();
+    element->material = &material;
+    element->CreateDOFs();
+    elements.push_back(element);
+    return element;
+  }
+
+  // Builds and initialises the equation once every element has its DOFs.
+  CFE_EquationLinearElastostatic& Equation()
+  {
+    if (!equation)
+    {
+      equation = std::make_unique<CFE_EquationLinearElastostatic>(nodes, &elements, &matrix);
+      equation->Initialize();
+    }
+    return *equation;
+  }
+
+  void Solve()
+  {
+    Equation().Assemble();
+    Equation().Solve();
+  }
+
+  CMaterialSolidIsotropic material;
+  CShapeFunctionsLagrange3D_8 hex;
+  CShapeFunctionsLagrange3D_4 tet;
+  std::vector<std::unique_ptr<CNode>> ownedNodes;
+  std::vector<CNode*> nodes;
+  std::vector<std::unique_ptr<CFiniteElement>> ownedElements;
+  std::vector<CFiniteElement*> elements;
+  CSkyLineCholesky matrix;
+  std::unique_ptr<CFE_EquationLinearElastostatic> equation;
+};
+
+void Fix(CNode* node, int kind, double value)
+{
+  CDOF* dof = node->FindDOF(kind);
+  dof->fixed = true;
+  dof->value = value;
+}
+
+// A block of nx x ny x nz cells over [0, lx] x [0, ly] x [0, lz]; grid node (i, j, k) is
+// nodes[i + (nx + 1) (j + (ny + 1) k)]. Cells are hexahedra or six tetrahedra each.
+struct Block
+{
+  unsigned nx, ny, nz;
+  double lx, ly, lz;
+
+  unsigned Index(unsigned i, unsigned j, unsigned k) const
+  {
+    return i + (nx + 1) * (j + (ny + 1) * k);
+  }
+  bool OnBoundary(unsigned i, unsigned j, unsigned k) const
+  {
+    return i == 0 || j == 0 || k == 0 || i == nx || j == ny || k == nz;
+  }
+
+  void Build(Model& model, bool tetrahedra,
+             const std::function<CDenseMatrix(unsigned, unsigned, unsigned)>& place) const
+  {
+    for (unsigned k = 0; k <= nz; ++k)
+    {
+      for (unsigned j = 0; j <= ny; ++j)
+      {
+        for (unsigned i = 0; i <= nx; ++i)
+        {
+          const CDenseMatrix x = place(i, j, k);
+          model.AddNode(x[0], x[1], x[2]);
+        }
+      }
+    }
+    for (unsigned k = 0; k < nz; ++k)
+    {
+      for (unsigned j = 0; j < ny; ++j)
+      {
+        for (unsigned i = 0; i < nx; ++i)
+        {
+          auto corner = [&](unsigned di, unsigned dj, unsigned dk)
+          { return model.nodes[Index(i + di, j + dj, k + dk)]; };
+          if (!tetrahedra)
+          {
+            model.AddElement({corner(0, 0, 0), corner(1, 0, 0), corner(1, 1, 0), corner(0, 1, 0),
+                              corner(0, 0, 1), corner(1, 0, 1), corner(1, 1, 1), corner(0, 1, 1)},
+                             &model.hex);
+            continue;
+          }
+          // Six tetrahedra round the diagonal from corner (0,0,0) to (1,1,1).
+          const unsigned axes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                       {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+          for (const auto& order : axes)
+          {
+            unsigned d[3] = {0, 0, 0};
+            std::vector<CNode*> tetNodes{corner(0, 0, 0)};
+            for (unsigned step = 0; step < 3; ++step)
+            {
+              d[order[step]] = 1;
+              tetNodes.push_back(corner(d[0], d[1], d[2]));
+            }
+            model.AddElement(tetNodes, &model.tet);
+          }
+        }
+      }
+    }
+  }
+};
+
+// u = A x + b.
+const double kGradient[3][3] = {{2e-3, -1e-3, 5e-4}, {1.5e-3, -2e-3, 1e-3}, {-5e-4, 3e-3, 1e-3}};
+const double kShift[3] = {0.01, -0.005, 0.02};
+
+double LinearField(const CDenseMatrix& x, unsigned k)
+{
+  return kShift[k] + kGradient[k][0] * x[0] + kGradient[k][1] * x[1] + kGradient[k][2] * x[2];
+}
+
+struct PatchCase
+{
+  const char* name;
+  bool tetrahedra;
+};
+
+void PrintTo(const PatchCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class PatchTest : public ::testing::TestWithParam<PatchCase>
+{
+};
+
+TEST_P(PatchTest, BoundaryHeldAtLinearFieldGivesItInside)
+{
+  const Block block{3, 3, 3, 3.0, 3.0, 3.0};
+  Model model;
+  // A curved map of the whole block, with the interior nodes pushed off the grid as well.
+  block.Build(model, GetParam().tetrahedra,
+              [&](unsigned i, unsigned j, unsigned k)
+              {
+                double x = i, y = j, z = k;
+                if (!block.OnBoundary(i, j, k))
+                {
+                  x += 0.23 * std::sin(1.0 + 3 * i + 5 * j + 7 * k);
+                  y += 0.21 * std::sin(2.0 + 7 * i + 3 * j + 5 * k);
+                  z += 0.19 * std::sin(3.0 + 5 * i + 7 * j + 3 * k);
+                }
+                return Column(x + 0.05 * y * z, y + 0.04 * x * x, z - 0.03 * x * y);
+              });
+  for (unsigned k = 0; k <= block.nz; ++k)
+  {
+    for (unsigned j = 0; j <= block.ny; ++j)
+    {
+      for (unsigned i = 0; i <= block.nx; ++i)
+      {
+        CNode* node = model.nodes[block.Index(i, j, k)];
+        for (int kind = 0; kind < 3 && block.OnBoundary(i, j, k); ++kind)
+        {
+          Fix(node, kind, LinearField(node->coordinates, kind));
+        }
+      }
+    }
+  }
+  model.Solve();
+
+  double scale = 0.0;
+  for (const CNode* node : model.nodes)
+  {
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      scale = std::max(scale, std::fabs(LinearField(node->coordinates, k)));
+    }
+  }
+  unsigned interior = 0;
+  for (const CNode* node : model.nodes)
+  {
+    interior += node->dofs[0]->fixed ? 0 : 1;
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      EXPECT_NEAR(node->dofs[k]->solution, LinearField(node->coordinates, k), 1e-8 * scale);
+    }
+  }
+  EXPECT_EQ(interior, 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, PatchTest,
+                         ::testing::Values(PatchCase{"Hexahedra", false},
+                                           PatchCase{"Tetrahedra", true}),
+                         [](const ::testing::TestParamInfo<PatchCase>& info)
+                         { return std::string(info.param.name); });
+
+TEST(CFE_EquationTest, BarStretchedByPrescribedEndDisplacementHasUniformExactStrain)
+{
+  const double length = 4.0;
+  const double delta = 0.01;
+  const double nu = 0.3;
+  const Block block{4, 1, 1, length, 1.0, 1.0};
+  Model model(200.0, nu);
+  block.Build(model, false,
+              [&](unsigned i, unsigned j, unsigned k)
+              { return Column(i * 1.0, j * 1.0, k * 1.0); });
+  // Left face held in x, right face pulled to delta; three more constraints stop the rigid
+  // motions without restraining the lateral contraction.
+  for (unsigned k = 0; k <= 1; ++k)
+  {
+    for (unsigned j = 0; j <= 1; ++j)
+    {
+      Fix(model.nodes[block.Index(0, j, k)], 0, 0.0);
+      Fix(model.nodes[block.Index(block.nx, j, k)], 0, delta);
+    }
+  }
+  Fix(model.nodes[block.Index(0, 0, 0)], 1, 0.0);
+  Fix(model.nodes[block.Index(0, 0, 0)], 2, 0.0);
+  Fix(model.nodes[block.Index(0, 1, 0)], 2, 0.0);
+  model.Solve();
+
+  const double strain = delta / length;
+  for (const CNode* node : model.nodes)
+  {
+    const CDenseMatrix& x = node->coordinates;
+    const double expected[3] = {strain * x[0], -nu * strain * x[1], -nu * strain * x[2]};
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      EXPECT_NEAR(node->dofs[k]->solution, expected[k], 1e-12);
+    }
+  }
+  const double expectedStrain[6] = {strain, -nu * strain, -nu * strain, 0.0, 0.0, 0.0};
+  for (const CFiniteElement* element : model.elements)
+  {
+    for (const CDenseMatrix& xi : {Column(0, 0, 0), Column(-0.9, 0.4, 1.0)})
+    {
+      CDenseMatrix e;
+      element->GetStrain(xi, e);
+      for (unsigned k = 0; k < 6; ++k)
+      {
+        EXPECT_NEAR(e[k], expectedStrain[k], 1e-12);
+      }
+    }
+  }
+}
+
+// One hexahedron, the face z = 0 held at 0, a load on node 6: the free DOFs must solve the
+// element's own free block, computed here with a dense inverse.
+TEST(CFE_EquationTest, SingleHexahedronWithFaceFixedSolvesItsFreeBlock)
+{
+  Model model;
+  const double corners[8][3] = {{0, 0, 0},   {1, 0, 0},     {1.1, 1, 0}, {0, 0.9, 0},
+                                {0.1, 0, 1}, {1, 0.1, 1.2}, {1, 1, 1},   {0, 1, 0.9}};
+  for (const auto& c : corners)
+  {
+    model.AddNode(c[0], c[1], c[2]);
+  }
+  CFiniteElement* element = model.AddElement(model.nodes, &model.hex);
+  for (unsigned j = 0; j < 4; ++j)
+  {
+    for (int kind = 0; kind < 3; ++kind)
+    {
+      Fix(model.nodes[j], kind, 0.0);
+    }
+  }
+  const double loads[3] = {0.5, -0.25, 2.0};
+  for (int kind = 0; kind < 3; ++kind)
+  {
+    model.nodes[6]->FindDOF(kind)->value = loads[kind];
+  }
+  model.Solve();
+
+  CDenseMatrix K;
+  element->GetStiffnessMatrix(K);
+  CDenseMatrix free(12, 12);
+  for (unsigned a = 0; a < 12; ++a)
+  {
+    for (unsigned b = 0; b < 12; ++b)
+    {
+      free(a, b) = K(12 + a, 12 + b);
+    }
+  }
+  free.Invert();
+  CDenseMatrix f(12, 1);
+  for (unsigned k = 0; k < 3; ++k)
+  {
+    f[6 + k] = loads[k];
+  }
+  const CDenseMatrix expected = MatrixProduct(free, f);
+  const double scale = expected.Norm();
+  for (unsigned j = 0; j < 8; ++j)
+  {
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      const double u = model.nodes[j]->dofs[k]->solution;
+      if (j < 4)
+      {
+        EXPECT_EQ(u, 0.0);
+      }
+      else
+      {
+        EXPECT_NEAR(u, expected[3 * (j - 4) + k], 1e-10 * scale);
+      }
+    }
+  }
+}
+
+TEST(CFE_EquationTest, AssemblingAgainGivesTheSameSolutionAndLateLoadsCount)
+{
+  Model model;
+  const Block block{2, 1, 1, 2.0, 1.0, 1.0};
+  block.Build(model, false,
+              [](unsigned i, unsigned j, unsigned k) { return Column(i * 1.0, j * 1.0, k * 1.0); });
+  for (unsigned k = 0; k <= 1; ++k)
+  {
+    for (unsigned j = 0; j <= 1; ++j)
+    {
+      for (int kind = 0; kind < 3; ++kind)
+      {
+        Fix(model.nodes[block.Index(0, j, k)], kind, 0.0);
+      }
+    }
+  }
+  CDOF* loaded = model.nodes[block.Index(2, 1, 1)]->FindDOF(2);
+  loaded->value = -1.0;
+  model.Solve();
+  const double first = loaded->solution;
+  ASSERT_LT(first, 0.0);
+  model.Solve();
+  EXPECT_EQ(loaded->solution, first);
+
+  // A load added after assembly doubles the one load; the system is linear.
+  CFE_EquationLinearElastostatic& equation = model.Equation();
+  equation.Assemble();
+  equation.AddLoad(loaded->equationNumber, -1.0);
+  equation.Solve();
+  EXPECT_NEAR(loaded->solution, 2.0 * first, 1e-12 * std::fabs(first));
+  EXPECT_EQ(equation.rhs[loaded->equationNumber], -2.0);
+}
+
+TEST(CFE_EquationTest, SetFixedDOFPrescribesItsValue)
+{
+  Model model;
+  const Block block{1, 1, 1, 1.0, 1.0, 1.0};
+  block.Build(model, false,
+              [](unsigned i, unsigned j, unsigned k) { return Column(i * 1.0, j * 1.0, k * 1.0); });
+  CFE_EquationLinearElastostatic& equation = model.Equation();
+  for (int i = 0; i < 24; ++i)
+  {
+    equation.SetFixedDOF(i, 0.001 * i);
+  }
+  EXPECT_TRUE(equation.DOFs[5]->fixed);
+  EXPECT_EQ(equation.DOFs[5]->value, 0.005);
+  model.Solve();
+  for (int i = 0; i < 24; ++i)
+  {
+    EXPECT_NEAR(equation.DOFs[i]->solution, 0.001 * i, 1e-15);
+  }
+}
+
+TEST(CFE_EquationTest, FailedDecompositionThrowsAndKeepsSolutions)
+{
+  Model model(-1.0, 0.3);
+  const Block block{1, 1, 1, 1.0, 1.0, 1.0};
+  block.Build(model, false,
+              [](unsigned i, unsigned j, unsigned k) { return Column(i * 1.0, j * 1.0, k * 1.0); });
+  CFE_EquationLinearElastostatic& equation = model.Equation();
+  for (CDOF* dof : equation.DOFs)
+  {
+    dof->solution = 7.0;
+  }
+  equation.Assemble();
+  try
+  {
+    equation.Solve();
+    FAIL() << "no exception";
+  }
+  catch (const std::exception& e)
+  {
+    EXPECT_STREQ(e.what(), "FE exception:Matrix decomposition failed");
+  }
+  for (const CDOF* dof : equation.DOFs)
+  {
+    EXPECT_EQ(dof->solution, 7.0);
+  }
+}
+
+TEST(CFE_EquationTest, EquationWithoutDOFsSolvesNothing)
+{
+  Model model;
+  model.AddNode(0, 0, 0);
+  CFE_EquationLinearElastostatic& equation = model.Equation();
+  EXPECT_TRUE(equation.DOFs.empty());
+  equation.Assemble();
+  EXPECT_NO_THROW(equation.Solve());
+  EXPECT_EQ(model.matrix.GetSize(), 0u);
+}
+
+TEST(CFE_EquationTest, NumberingFollowsNodesAndSkipsNodesWithoutDOFs)
+{
+  Model model;
+  CNode* first = model.AddNode(0, 0, 0);
+  model.AddNode(1, 0, 0);
+  CNode* third = model.AddNode(2, 0, 0);
+  for (CNode* node : {first, third})
+  {
+    node->dofs = {new CDOF_Ux, new CDOF_Uy, new CDOF_Uz};
+    for (CDOF* dof : node->dofs)
+    {
+      dof->equationNumber = -5;
+    }
+  }
+  CFE_EquationLinearElastostatic& equation = model.Equation();
+  ASSERT_EQ(equation.DOFs.size(), 6u);
+  for (int i = 0; i < 6; ++i)
+  {
+    CNode* owner = i < 3 ? first : third;
+    EXPECT_EQ(equation.DOFs[i], owner->dofs[i % 3]);
+    EXPECT_EQ(equation.DOFs[i]->equationNumber, i);
+  }
+  EXPECT_EQ(model.matrix.GetSize(), 6u);
+}
+
+std::string Blanks(std::size_t n)
+{
+  return std::string(n, ' ');
+}
+
+const std::string kTableHead = "\n *** L I N E A R   E L A S T O S T A T I C   R E S U L T S ***\n"
+                               "\n *** NODAL DISPLACEMENTS ***\n" +
+                               Blanks(4) + "Number" + Blanks(18) + "ux" + Blanks(18) + "uy" +
+                               Blanks(18) + "uz\n";
+
+TEST(CFE_EquationTest, PrintResultsWritesTheDisplacementTable)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<std::vector<double>> solutions;
+    int precision;
+    std::string rows;
+  };
+  const Case cases[] = {
+      {"two full nodes",
+       {{1.0, -2.5, 0.125}, {1e-7, 3.0, 0.0}},
+       -1,
+       Blanks(9) + "0" + Blanks(19) + "1" + Blanks(16) + "-2.5" + Blanks(15) + "0.125\n" +
+           Blanks(9) + "1" + Blanks(15) + "1e-07" + Blanks(19) + "3" + Blanks(19) + "0\n"},
+      {"stream precision",
+       {{3.14159265, 2.0 / 3.0, 100.0}},
+       3,
+       Blanks(9) + "0" + Blanks(16) + "3.14" + Blanks(15) + "0.667" + Blanks(17) + "100\n"},
+      {"short nodes leave blank fields",
+       {{0.5}, {}},
+       -1,
+       Blanks(9) + "0" + Blanks(17) + "0.5" + Blanks(40) + "\n" + Blanks(9) + "1" + Blanks(60) +
+           "\n"},
+  };
+  for (const Case& c : cases)
+  {
+    Model model;
+    for (const std::vector<double>& values : c.solutions)
+    {
+      CNode* node = model.AddNode(0, 0, 0);
+      for (std::size_t k = 0; k < values.size(); ++k)
+      {
+        CDOF* dof = k == 0   ? static_cast<CDOF*>(new CDOF_Ux)
+                    : k == 1 ? static_cast<CDOF*>(new CDOF_Uy)
+                             : new CDOF_Uz;
+        dof->solution = values[k];
+        node->dofs.push_back(dof);
+      }
+    }
+    CFE_EquationLinearElastostatic equation(model.nodes, &model.elements, &model.matrix);
+    std::ostringstream out;
+    if (c.precision > 0)
+    {
+      out << std::setprecision(c.precision);
+    }
+    equation.PrintResults(out);
+    EXPECT_EQ(out.str(), kTableHead + c.rows) << c.name;
+  }
+}
+
+// Tip deflection of a clamped cantilever, L = 10, square section h = 1, E = 1000, nu = 0, tip
+// load P = 1 spread over the tip face, against P L^3 / (3 E I) = 4. Fully integrated hexahedra
+// are too stiff in bending; meshes of 10 x 1 x 1, 20 x 2 x 2 and 40 x 4 x 4 cells must give
+// ratios to beam theory within the bands below (computed: 0.670, 0.893, 0.975), each mesh
+// cutting the shortfall 1 - ratio by at least 2.5 times.
+TEST(CFE_EquationTest, CantileverTipDeflectionConvergesToBeamTheory)
+{
+  const double length = 10.0;
+  const double load = 1.0;
+  const double E = 1000.0;
+  const double beam = load * length * length * length / (3.0 * E * (1.0 / 12.0));
+  struct Mesh
+  {
+    unsigned nx, nyz;
+    double low, high;
+  };
+  const Mesh meshes[] = {{10, 1, 0.65, 0.69}, {20, 2, 0.88, 0.91}, {40, 4, 0.965, 0.99}};
+  double previous = 0.0;
+  for (const Mesh& mesh : meshes)
+  {
+    Model model(E, 0.0);
+    const Block block{mesh.nx, mesh.nyz, mesh.nyz, length, 1.0, 1.0};
+    const double step = 1.0 / mesh.nyz;
+    block.Build(model, false,
+                [&](unsigned i, unsigned j, unsigned k)
+                { return Column(i * length / mesh.nx, j * step, k * step); });
+    for (unsigned k = 0; k <= mesh.nyz; ++k)
+    {
+      for (unsigned j = 0; j <= mesh.nyz; ++j)
+      {
+        for (int kind = 0; kind < 3; ++kind)
+        {
+          Fix(model.nodes[block.Index(0, j, k)], kind, 0.0);
+        }
+      }
+    }
+    // Consistent loads of a uniform traction on the tip face's bilinear cells.
+    const double cellLoad = -load / (mesh.nyz * mesh.nyz) / 4.0;
+    for (unsigned k = 0; k < mesh.nyz; ++k)
+    {
+      for (unsigned j = 0; j < mesh.nyz; ++j)
+      {
+        for (unsigned c = 0; c < 4; ++c)
+        {
+          CNode* node = model.nodes[block.Index(mesh.nx, j + (c & 1), k + (c >> 1))];
+          node->FindDOF(2)->value += cellLoad;
+        }
+      }
+    }
+    model.Solve();
+    double tip = 0.0;
+    for (unsigned k = 0; k <= mesh.nyz; ++k)
+    {
+      for (unsigned j = 0; j <= mesh.nyz; ++j)
+      {
+        tip += model.nodes[block.Index(mesh.nx, j, k)]->FindDOF(2)->solution;
+      }
+    }
+    const double ratio = -tip / ((mesh.nyz + 1) * (mesh.nyz + 1)) / beam;
+    EXPECT_GT(ratio, mesh.low) << mesh.nx << " cells";
+    EXPECT_LT(ratio, mesh.high) << mesh.nx << " cells";
+    EXPECT_LT(1.0 - ratio, (1.0 - previous) / 2.5) << mesh.nx << " cells";
+    previous = ratio;
+  }
+}
+
+} // namespace
