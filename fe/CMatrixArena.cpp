@@ -21,6 +21,10 @@ std::size_t chunkCount = 0;
 std::size_t used = 0;
 std::size_t live = 0;
 std::size_t compactionCount = 0;
+// The block given up by the last compaction of the same size. Compacting into it again keeps the
+// bump allocator on pages that are already mapped instead of faulting in a fresh block each time.
+char* spare = nullptr;
+std::size_t spareChunkCount = 0;
 
 inline EntryHeader* HeaderOf(double* p)
 {
@@ -92,7 +96,7 @@ void CMatrixArena::Compact(std::size_t need)
     newCount = (live + need + ChunkSize - 1) / ChunkSize;
 
   // Obtained before anything changes, so a failure leaves the old block and every owner intact.
-  char* fresh = new char[ChunkSize * newCount];
+  char* fresh = spare && spareChunkCount == newCount ? spare : new char[ChunkSize * newCount];
 
   std::size_t to = 0;
   for (std::size_t from = 0; from < used;)
@@ -108,7 +112,16 @@ void CMatrixArena::Compact(std::size_t need)
     from += bytes;
   }
 
-  delete[] block;
+  if (fresh != spare)
+    delete[] spare;
+  spare = nullptr;
+  if (chunkCount == newCount)
+  {
+    spare = block;
+    spareChunkCount = chunkCount;
+  }
+  else
+    delete[] block;
   block = fresh;
   chunkCount = newCount;
   used = to;

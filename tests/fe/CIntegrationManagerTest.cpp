@@ -333,10 +333,13 @@ TEST(GaussPointSet, CacheHoldsOneSetPerDistinctRequest)
   {
     int type, dimension, order;
   };
-  // Requests no family makes, so no other test has put them in the cache.
+  // Requests no family makes; the cache lives as long as the process, so a repeated run of
+  // this test finds them cached already and checks only what it can.
   const Request requests[] = {{1, 2, 7}, {1, 2, 8}, {1, 1, 7}, {2, 2, 7}};
-  for (const Request& r : requests)
-    ASSERT_EQ(nullptr, CIntegrationManager::FindGaussPoints(r.type, r.dimension, r.order));
+  bool cachedBefore[std::size(requests)];
+  for (std::size_t i = 0; i < std::size(requests); ++i)
+    cachedBefore[i] = CIntegrationManager::FindGaussPoints(requests[i].type, requests[i].dimension,
+                                                           requests[i].order) != nullptr;
 
   std::vector<CSetOfGaussPoints*> made;
   for (std::size_t i = 0; i < std::size(requests); ++i)
@@ -349,9 +352,13 @@ TEST(GaussPointSet, CacheHoldsOneSetPerDistinctRequest)
     for (CSetOfGaussPoints* earlier : made)
       EXPECT_NE(earlier, set);
     for (std::size_t j = i + 1; j < std::size(requests); ++j)
+    {
+      if (cachedBefore[j])
+        continue;
       EXPECT_EQ(nullptr, CIntegrationManager::FindGaussPoints(
                              requests[j].type, requests[j].dimension, requests[j].order))
           << "request " << i << " also cached request " << j;
+    }
     made.push_back(set);
   }
 }

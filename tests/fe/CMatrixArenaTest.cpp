@@ -297,8 +297,10 @@ TEST(CMatrixArenaTest, FailedGrowthThrowsBadAllocAndKeepsTheOldBlock)
   {
     AddressSpaceCap cap(1 << 20);
     ASSERT_TRUE(cap.IsActive());
-    EXPECT_THROW(CDenseMatrix(10, 1), std::bad_alloc);
-    EXPECT_THROW(grown.Resize(50, 1), std::bad_alloc);
+    // Only a growing compaction needs a new block; one of the same size reuses the spare.
+    const auto beyondTheBlock = unsigned(chunks * Arena::ChunkSize / sizeof(double));
+    EXPECT_THROW(CDenseMatrix(beyondTheBlock, 1), std::bad_alloc);
+    EXPECT_THROW(grown.Resize(beyondTheBlock, 1), std::bad_alloc);
   }
   EXPECT_EQ(Arena::GetUsed(), used);
   EXPECT_EQ(Arena::GetChunkCount(), chunks);
