@@ -1,5 +1,7 @@
 #include "fe/CMatrixArena.h"
 
+#include "fe/CHugePageAllocator.h"
+
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -26,6 +28,18 @@ std::size_t compactionCount = 0;
 char* spare = nullptr;
 std::size_t spareChunkCount = 0;
 
+// Blocks sit on huge pages where the system has them: element integration streams through the
+// whole block between compactions, and faulting it in 4 KB at a time dominated that work.
+char* NewBlock(std::size_t chunks)
+{
+  return CHugePageAllocator<char>().allocate(CMatrixArena::ChunkSize * chunks);
+}
+
+void DeleteBlock(char* p)
+{
+  CHugePageAllocator<char>().deallocate(p, 0);
+}
+
 inline EntryHeader* HeaderOf(double* p)
 {
   return reinterpret_cast<EntryHeader*>(reinterpret_cast<char*>(p) - CMatrixArena::HeaderSize);
@@ -42,7 +56,7 @@ void CMatrixArena::Initialize()
 {
   if (block)
     return;
-  block = new char[ChunkSize];
+  block = NewBlock(1);
   chunkCount = 1;
   used = 0;
   live = 0;
@@ -96,7 +110,7 @@ void CMatrixArena::Compact(std::size_t need)
     newCount = (live + need + ChunkSize - 1) / ChunkSize;
 
   // Obtained before anything changes, so a failure leaves the old block and every owner intact.
-  char* fresh = spare && spareChunkCount == newCount ? spare : new char[ChunkSize * newCount];
+  char* fresh = spare && spareChunkCount == newCount ? spare : NewBlock(newCount);
 
   std::size_t to = 0;
   for (std::size_t from = 0; from < used;)
@@ -113,7 +127,7 @@ void CMatrixArena::Compact(std::size_t need)
   }
 
   if (fresh != spare)
-    delete[] spare;
+    DeleteBlock(spare);
   spare = nullptr;
   if (chunkCount == newCount)
   {
@@ -121,7 +135,7 @@ void CMatrixArena::Compact(std::size_t need)
     spareChunkCount = chunkCount;
   }
   else
-    delete[] block;
+    DeleteBlock(block);
   block = fresh;
   chunkCount = newCount;
   used = to;

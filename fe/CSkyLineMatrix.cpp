@@ -12,9 +12,9 @@
 
 namespace
 {
-template <typename T> void Release(std::vector<T>& v)
+template <typename T, typename A> void Release(std::vector<T, A>& v)
 {
-  std::vector<T>().swap(v);
+  std::vector<T, A>().swap(v);
 }
 
 typedef double Lane __attribute__((vector_size(32)));

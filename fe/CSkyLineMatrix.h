@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fe/CHugePageAllocator.h"
 #include "fe/CLargeMatrix.h"
 
 #include <cstdint>
@@ -43,7 +44,8 @@ public:
   const std::vector<std::uint32_t>& GetHeights() const { return heights; }
   const std::vector<std::int32_t>& GetRowExtents() const { return rowExtents; }
   const std::vector<double>& GetSpare() const { return spare; }
-  const std::vector<double>& GetValues() const { return values; }
+  using ProfileValues = std::vector<double, CHugePageAllocator<double>>;
+  const ProfileValues& GetValues() const { return values; }
   // Stored part of column j, diagonal first; valid once allocated.
   const double* GetColumn(unsigned j) const { return columns[j]; }
   // a(r, c) of the full symmetric matrix: 0 outside the profile.
@@ -60,5 +62,5 @@ protected:
   std::vector<std::int32_t> rowExtents;
   std::vector<double*> columns;
   std::vector<double> spare;
-  std::vector<double> values;
+  ProfileValues values;
 };

@@ -323,7 +323,7 @@ TEST(CSkyLineMatrixTest, ValuesOfADifferentProfileAreRefused)
   CSkyLineCholesky a, b;
   FillFull3(a);
   BuildProfile(b, 3, {{0, 1}, {2}});
-  const std::vector<double> before = b.GetValues();
+  const CSkyLineMatrix::ProfileValues before = b.GetValues();
   EXPECT_THROW(b.CopyValues(a), CFEException);
   EXPECT_THROW(b.AddScaled(1.0, a), CFEException);
   EXPECT_THROW(a.CopyValues(&b), CFEException);
