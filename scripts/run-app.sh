@@ -3,6 +3,9 @@
 set -euo pipefail
 build_dir=$1
 app="$build_dir/gui/KorvanQt"
+# Large models allocate hundreds of megabytes of small objects; glibc's heap on transparent huge
+# pages saves most of the page faults of filling it.
+export GLIBC_TUNABLES=${GLIBC_TUNABLES:-glibc.malloc.hugetlb=1}
 if [ ! -x "$app" ]; then
   echo "The application window is not built yet: only the finite-element core and its tests exist."
   exit 0

@@ -1,0 +1,321 @@
+#include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
+
+#include <cmath>
+#include <limits>
+
+#include <vtkCellType.h>
+#include <vtkDoubleArray.h>
+#include <vtkIdList.h>
+#include <vtkInformation.h>
+#include <vtkInformationVector.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkOutputWindow.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkUnstructuredGrid.h>
+
+#include "fe/CDOF.h"
+#include "fe/CDataField.h"
+#include "fe/CFEException.h"
+#include "fe/CFEMProject1.h"
+#include "fe/CFiniteElementIsoparametric.h"
+#include "fe/CNode.h"
+#include "fe/CShapeFunctionsLinear.h"
+
+vtkObjectFactoryNewMacro(CvtkFEMProjectSource);
+
+CvtkFEMProjectSource::CvtkFEMProjectSource()
+{
+  SetNumberOfInputPorts(0);
+}
+
+CvtkFEMProjectSource::~CvtkFEMProjectSource() = default;
+
+void CvtkFEMProjectSource::PrintSelf(ostream& os, vtkIndent indent)
+{
+  Superclass::PrintSelf(os, indent);
+  os << indent << "Project: " << Project << "\n";
+  os << indent << "Scalars: " << ScalarsName << "\n";
+  os << indent << "Vectors: " << VectorsName << "\n";
+  os << indent << "Tensors: " << TensorsName << "\n";
+  os << indent << "ShowDisplacements: " << ShowDisplacements << "\n";
+}
+
+void CvtkFEMProjectSource::SetProject(CFEMProject1* project)
+{
+  if (project == nullptr || project == Project)
+  {
+    return;
+  }
+  Project = project;
+  // The displacements belong to the previous project's nodes.
+  ShowDisplacements = false;
+  DisplacementVectors = nullptr;
+  DisplacementMagnitudes = nullptr;
+  Tensors = nullptr;
+  ChooseFieldArrays();
+}
+
+void CvtkFEMProjectSource::ChooseFieldArrays()
+{
+  Scalars = nullptr;
+  Vectors = nullptr;
+  const vtkIdType pointCount = static_cast<vtkIdType>(Project->nodes.size());
+  for (const CDataField* field : Project->nodeData)
+  {
+    if (field == nullptr)
+    {
+      continue;
+    }
+    if (!Scalars && field->componentCount == 1)
+    {
+      ScalarsName = field->name;
+      Scalars = MakeFieldArray(field, pointCount);
+    }
+    else if (!Vectors && field->componentCount == 3)
+    {
+      VectorsName = field->name;
+      Vectors = MakeFieldArray(field, pointCount);
+    }
+    else if (!Tensors && field->componentCount == 9)
+    {
+      TensorsName = field->name;
+      Tensors = MakeFieldArray(field, pointCount);
+    }
+  }
+}
+
+void CvtkFEMProjectSource::SetShowDisplacements(bool show)
+{
+  if (Project == nullptr)
+  {
+    return;
+  }
+  ShowDisplacements = show;
+  if (!show)
+  {
+    // Switching back shows the project's own fields again.
+    DisplacementVectors = nullptr;
+    DisplacementMagnitudes = nullptr;
+    ChooseFieldArrays();
+    return;
+  }
+  ComputeDisplacements();
+  Scalars = DisplacementMagnitudes;
+  ScalarsName = "Displacement magnitude";
+  Vectors = DisplacementVectors;
+  VectorsName = "Displacements";
+}
+
+void CvtkFEMProjectSource::ComputeDisplacements()
+{
+  auto vectors = vtkSmartPointer<vtkDoubleArray>::New();
+  vectors->SetName("Displacements");
+  vectors->SetNumberOfComponents(3);
+  auto magnitudes = vtkSmartPointer<vtkDoubleArray>::New();
+  magnitudes->SetName("Displacement magnitude");
+  magnitudes->SetNumberOfComponents(1);
+  const vtkIdType count = Project ? static_cast<vtkIdType>(Project->nodes.size()) : 0;
+  vectors->SetNumberOfTuples(count);
+  magnitudes->SetNumberOfTuples(count);
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    // A node without (all three) DOFs was not solved for: its missing components stay zero.
+    double u[3] = {0.0, 0.0, 0.0};
+    const CNode* node = Project->nodes[static_cast<std::size_t>(i)];
+    if (node != nullptr)
+    {
+      for (std::size_t k = 0; k < 3 && k < node->dofs.size(); ++k)
+      {
+        if (node->dofs[k] != nullptr)
+        {
+          u[k] = node->dofs[k]->solution;
+        }
+      }
+    }
+    vectors->SetTypedTuple(i, u);
+    magnitudes->SetValue(i, std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]));
+  }
+  DisplacementVectors = vectors;
+  DisplacementMagnitudes = magnitudes;
+}
+
+void CvtkFEMProjectSource::CheckProject(const CFEMProject1& project)
+{
+  for (const CFiniteElement* element : project.elements)
+  {
+    switch (ClassifyElement(element).support)
+    {
+    case ElementCellKind::UnsupportedElement:
+      throw CFEException("Unsupported finite element type");
+    case ElementCellKind::UnsupportedShapeFunctions:
+      throw CFEException("Unsupported shape function ");
+    case ElementCellKind::Supported:
+      break;
+    }
+  }
+}
+
+int CvtkFEMProjectSource::RequestInformation(vtkInformation*, vtkInformationVector**,
+                                             vtkInformationVector* outputVector)
+{
+  vtkInformation* outInfo = outputVector->GetInformationObject(0);
+  if (outInfo != nullptr)
+  {
+    outInfo->Set(vtkAlgorithm::CAN_HANDLE_PIECE_REQUEST(), 1);
+  }
+  return 1;
+}
+
+int CvtkFEMProjectSource::RequestData(vtkInformation*, vtkInformationVector**,
+                                      vtkInformationVector* outputVector)
+{
+  if (GetDebug())
+  {
+    vtkOutputWindowDisplayDebugText("FEM Source Executing");
+  }
+  vtkInformation* outInfo = outputVector->GetInformationObject(0);
+  vtkUnstructuredGrid* grid =
+      outInfo ? vtkUnstructuredGrid::SafeDownCast(outInfo->Get(vtkDataObject::DATA_OBJECT()))
+              : nullptr;
+  if (grid == nullptr)
+  {
+    return 0;
+  }
+
+  // Stale ids of an earlier project must not translate this project's node numbers.
+  PointIds.clear();
+  // Without a project the grid is left empty.
+  if (Project == nullptr)
+  {
+    return 1;
+  }
+
+  vtkNew<vtkPoints> points;
+  points->SetDataTypeToFloat();
+  const vtkIdType pointCount = static_cast<vtkIdType>(Project->nodes.size());
+  points->SetNumberOfPoints(pointCount);
+  for (vtkIdType i = 0; i < pointCount; ++i)
+  {
+    const CNode* node = Project->nodes[static_cast<std::size_t>(i)];
+    points->SetPoint(i, node->coordinates[0], node->coordinates[1], node->coordinates[2]);
+    PointIds[node->number] = static_cast<int>(i);
+  }
+
+  grid->AllocateEstimate(static_cast<vtkIdType>(Project->elements.size()), 8);
+  vtkNew<vtkIdList> ids;
+  for (const CFiniteElement* element : Project->elements)
+  {
+    InsertElementCell(grid, element, PointIds, ids);
+  }
+  grid->SetPoints(points);
+
+  // The arrays were sized for the project's node list; an array of another length is not
+  // attached rather than read past its end.
+  vtkPointData* pointData = grid->GetPointData();
+  if (Vectors && Vectors->GetNumberOfTuples() == pointCount)
+  {
+    pointData->SetVectors(Vectors);
+  }
+  if (Scalars && Scalars->GetNumberOfTuples() == pointCount)
+  {
+    pointData->SetScalars(Scalars);
+  }
+  return 1;
+}
+
+ElementCellKind ClassifyElement(const CFiniteElement* element)
+{
+  ElementCellKind kind;
+  const auto* iso = dynamic_cast<const CFiniteElementIsoparametric*>(element);
+  if (iso == nullptr)
+  {
+    kind.support = ElementCellKind::UnsupportedElement;
+    return kind;
+  }
+  const CShapeFunctions* family = iso->shapeFunctions;
+  kind.support = ElementCellKind::Supported;
+  if (dynamic_cast<const CShapeFunctionsLagrange3D_8*>(family))
+  {
+    kind.cellType = VTK_HEXAHEDRON;
+    kind.pointCount = 8;
+  }
+  else if (dynamic_cast<const CShapeFunctionsLagrange2D_3*>(family))
+  {
+    kind.cellType = VTK_TRIANGLE;
+    kind.pointCount = 3;
+  }
+  else if (dynamic_cast<const CShapeFunctionsLagrange2D_4*>(family))
+  {
+    kind.cellType = VTK_QUAD;
+    kind.pointCount = 4;
+  }
+  else if (dynamic_cast<const CShapeFunctionsLagrange3D_4*>(family))
+  {
+    kind.cellType = VTK_TETRA;
+    kind.pointCount = 4;
+  }
+  else
+  {
+    kind.support = ElementCellKind::UnsupportedShapeFunctions;
+  }
+  return kind;
+}
+
+vtkSmartPointer<vtkDoubleArray> MakeFieldArray(const CDataField* field, vtkIdType pointCount)
+{
+  auto array = vtkSmartPointer<vtkDoubleArray>::New();
+  array->SetName(field->name.c_str());
+  const int components = field->componentCount;
+  array->SetNumberOfComponents(components);
+  array->SetNumberOfTuples(pointCount);
+  const double missing = std::numeric_limits<double>::quiet_NaN();
+  double* out = array->GetPointer(0);
+  for (vtkIdType i = 0; i < pointCount; ++i)
+  {
+    const std::vector<double>* row = static_cast<std::size_t>(i) < field->values.size()
+                                         ? &field->values[static_cast<std::size_t>(i)]
+                                         : nullptr;
+    for (int c = 0; c < components; ++c)
+    {
+      const bool present = row != nullptr && static_cast<std::size_t>(c) < row->size();
+      *out++ = present ? (*row)[static_cast<std::size_t>(c)] : missing;
+    }
+  }
+  return array;
+}
+
+bool CollectCellPointIds(const CFiniteElement* element, const PointIdMap& pointIds, vtkIdList* ids)
+{
+  ids->SetNumberOfIds(static_cast<vtkIdType>(element->nodes.size()));
+  vtkIdType slot = 0;
+  for (const CNode* node : element->nodes)
+  {
+    if (node == nullptr)
+    {
+      return false;
+    }
+    const auto found = pointIds.find(node->number);
+    if (found == pointIds.end())
+    {
+      return false;
+    }
+    ids->SetId(slot++, found->second);
+  }
+  return true;
+}
+
+bool InsertElementCell(vtkUnstructuredGrid* grid, const CFiniteElement* element,
+                       const PointIdMap& pointIds, vtkIdList* ids)
+{
+  const ElementCellKind kind = ClassifyElement(element);
+  if (kind.support != ElementCellKind::Supported ||
+      element->nodes.size() != static_cast<std::size_t>(kind.pointCount) ||
+      !CollectCellPointIds(element, pointIds, ids))
+  {
+    return false;
+  }
+  grid->InsertNextCell(kind.cellType, ids);
+  return true;
+}

@@ -1,0 +1,187 @@
+// Times the FE scene on a large tetrahedral Gmsh mesh with a one-component node field: the load
+// with the program's Gmsh creator, SetFemProject up to the first rendered frame, and re-renders
+// after camera turns, offscreen at 1280 x 1024, with the peak resident memory. The mesh (a
+// 10 x 10 x 10 box, characteristic length 0.12, about 2.6 million tetrahedra) is made by gmsh on
+// first use and cached beside the program. Run under a display (xvfb-run).
+// Usage: scene_render_bench [mesh.msh]
+#include "Vtk/CVTKFemProjScene.h"
+#include "fe/CDataField.h"
+#include "fe/CFEMProject1.h"
+#include "fe/CNode.h"
+#include "import/cKorvanProjectBuilder_GMSH.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <vtkCamera.h>
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+
+namespace
+{
+
+const char* const MeshGeometry = R"(SetFactory("OpenCASCADE");
+Box(1) = {0, 0, 0, 10, 10, 10};
+Physical Volume(1) = {1};
+Physical Surface(2) = {1, 2, 3, 4, 5, 6};
+Mesh.CharacteristicLengthMin = 0.12;
+Mesh.CharacteristicLengthMax = 0.12;
+)";
+
+const int Width = 1280;
+const int Height = 1024;
+const int Turns = 5;
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start)
+{
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double PeakMB()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+double CurrentMB()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+  {
+    if (line.rfind("VmRSS:", 0) == 0)
+    {
+      return std::atof(line.c_str() + 6) / 1024.0;
+    }
+  }
+  return 0.0;
+}
+
+std::string DefaultMeshPath(const char* program)
+{
+  std::string directory(program);
+  const auto slash = directory.find_last_of('/');
+  directory = slash == std::string::npos ? std::string(".") : directory.substr(0, slash);
+  return directory + "/scene_bench_box_lc012.msh";
+}
+
+bool MakeMesh(const std::string& path)
+{
+  const std::string geometry = path + ".geo";
+  std::ofstream(geometry) << MeshGeometry;
+  std::cout << "making " << path << " with gmsh (a few minutes)..." << std::endl;
+  const std::string command =
+      "gmsh '" + geometry + "' -3 -format msh2 -v 1 -o '" + path + "' > /dev/null";
+  const int status = std::system(command.c_str());
+  std::remove(geometry.c_str());
+  return status == 0 && std::ifstream(path).good();
+}
+
+// The distance from the box centre: smooth, so the contours are closed shells.
+void AddDistanceField(CFEMProject1& project)
+{
+  auto* field = new CDataField(static_cast<int>(project.nodes.size()), 1);
+  field->name = "distance";
+  for (std::size_t i = 0; i < project.nodes.size(); ++i)
+  {
+    const CDenseMatrix& c = project.nodes[i]->coordinates;
+    const double dx = c(0, 0) - 5.0;
+    const double dy = c(1, 0) - 5.0;
+    const double dz = c(2, 0) - 5.0;
+    field->values[i] = {std::sqrt(dx * dx + dy * dy + dz * dz)};
+  }
+  project.nodeData.push_back(field);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  const std::string path = argc > 1 ? argv[1] : DefaultMeshPath(argv[0]);
+  if (!std::ifstream(path).good() && !MakeMesh(path))
+  {
+    std::cerr << "no mesh at " << path << " and gmsh could not make one" << std::endl;
+    return 1;
+  }
+  std::cout << "mesh " << path << std::endl;
+
+  const double startMB = CurrentMB();
+  auto start = Clock::now();
+  std::unique_ptr<cKorvanProjectBuilder_GMSH> creator(CreateProjectBuilder_GMSH());
+  {
+    // The reader's verdict would only clutter the figures.
+    std::ostringstream verdict;
+    std::streambuf* saved = std::cout.rdbuf(verdict.rdbuf());
+    creator->LoadFromFile(path);
+    std::cout.rdbuf(saved);
+  }
+  std::unique_ptr<CFEMProject1> project(creator->GetProject());
+  const double loadSeconds = Since(start);
+  const double loadedMB = CurrentMB();
+  AddDistanceField(*project);
+  std::printf("load               %8.3f s   %zu nodes, %zu elements, %.1f MB resident\n",
+              loadSeconds, project->nodes.size(), project->elements.size(), loadedMB);
+
+  vtkNew<vtkRenderWindow> window;
+  window->SetOffScreenRendering(1);
+  window->SetSize(Width, Height);
+  vtkNew<vtkRenderWindowInteractor> interactor;
+  interactor->SetRenderWindow(window);
+  auto scene = std::make_unique<new_version::CVTKFemProjScene>();
+  scene->SetRenderWindow(window);
+  // The GL context and fonts are made once per program, not per project.
+  window->Render();
+
+  start = Clock::now();
+  scene->SetFemProject(project.get());
+  const double setSeconds = Since(start);
+  window->Render();
+  const double firstFrameSeconds = Since(start);
+  const double sceneMB = CurrentMB();
+
+  std::vector<double> turns;
+  vtkCamera* camera = scene->GetRenderer()->GetActiveCamera();
+  for (int i = 0; i < Turns; ++i)
+  {
+    camera->Azimuth(30.0);
+    camera->Elevation(5.0);
+    camera->OrthogonalizeViewUp();
+    start = Clock::now();
+    window->Render();
+    turns.push_back(Since(start));
+  }
+  std::sort(turns.begin(), turns.end());
+
+  std::printf("SetFemProject      %8.3f s   (grid build and camera reset)\n", setSeconds);
+  std::printf("first frame        %8.3f s   from SetFemProject, %d x %d offscreen\n",
+              firstFrameSeconds, Width, Height);
+  std::printf("re-render (turn)   %8.3f s   median of %d, slowest %.3f s\n", turns[Turns / 2],
+              Turns, turns.back());
+  std::printf("memory             %8.1f MB peak resident; %.1f MB at start, %.1f MB after "
+              "load, %.1f MB with the scene\n",
+              PeakMB(), startMB, loadedMB, sceneMB);
+  const bool firstOk = firstFrameSeconds < loadSeconds;
+  const bool turnOk = turns.back() < 0.5;
+  std::printf("first frame under the load time (%.3f s): %s\n", loadSeconds,
+              firstOk ? "met" : "MISSED");
+  std::printf("re-render under 0.5 s: %s\n", turnOk ? "met" : "MISSED");
+  std::fflush(stdout);
+  // Freeing three million objects would only add to the run time.
+  std::_Exit(firstOk && turnOk ? 0 : 2);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <istream>
+#include <string>
+
+class CFEMProject1;
+
+// Makes one new project and fills it from a text stream. A creator lives for one load and is
+// deleted through this interface; deleting it never deletes the project it made.
+class CFEMProjectCreator
+{
+public:
+  CFEMProjectCreator() = default;
+  CFEMProjectCreator(const CFEMProjectCreator&) = delete;
+  CFEMProjectCreator& operator=(const CFEMProjectCreator&) = delete;
+
+  // Whoever calls this takes the project over.
+  virtual CFEMProject1* GetProject();
+  virtual void Read(std::istream& in) = 0;
+  virtual ~CFEMProjectCreator();
+};
+
+// Creator of projects read from files; its own Read reads the program's native text format.
+// The Patran and Gmsh creators derive from it and replace only the reading.
+class CFEMProjectFileCreator : public CFEMProjectCreator
+{
+public:
+  // Creates the new, empty project (which reads "atoms.dat").
+  CFEMProjectFileCreator();
+  ~CFEMProjectFileCreator() override;
+
+  // Null after a load that failed.
+  CFEMProject1* GetProject() override;
+  // Reads the native format; every fault throws CFEException and leaves the project as far
+  // as it was read. Progress text goes to standard output.
+  void Read(std::istream& in) override;
+
+  // Opens the file in text mode and reads it with the virtual Read. When Read throws, the
+  // partly read project is deleted (it is never handed over) and the exception passed on.
+  void LoadFromFile(const std::string& fileName);
+
+protected:
+  CFEMProject1* project;
+};
+
+// The creator of the native format; the caller owns it.
+CFEMProjectFileCreator* CreateFEMProjectFileCreator();

@@ -1,0 +1,539 @@
+#include "import/CFEMProjectCreator.h"
+
+#include "fe/CDOF.h"
+#include "fe/CDenseMatrix.h"
+#include "fe/CFEException.h"
+#include "fe/CFEMProject1.h"
+#include "fe/CFE_EquationLinearElastostatic.h"
+#include "fe/CFiniteElementIsoparametricSolid.h"
+#include "fe/CMaterialSolid.h"
+#include "fe/CNode.h"
+#include "fe/CShapeFunctionsFactory.h"
+#include "fe/CSkyLineCholesky.h"
+#include "fe/ParseIndexList.h"
+#include "logging/Logger.h"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char* const UnexpectedEnd =
+    " Unexpected end of file: declared number of Nodes is inconsistent with Nodes data";
+
+// Coordinates closer than this to a selector's plane or line count as on it.
+constexpr double SelectionTolerance = 1e-6;
+
+template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_ptr<U> object)
+{
+  owner.push_back(object.get());
+  return object.release();
+}
+
+// One pass over a native file. Every read is checked: once the stream has failed or ended,
+// the section being read throws its own error instead of running on with stale counts.
+class NativeFormatReader
+{
+public:
+  NativeFormatReader(std::istream& in, CFEMProject1& project) : in(in), project(project) {}
+
+  void Read()
+  {
+    std::cout << std::endl << std::endl;
+    ReadTitle();
+    ReadAtomTypes();
+    std::cout << "OK" << std::endl << "reading nodes ..." << std::flush;
+    ReadNodes();
+    std::cout << "OK" << std::endl << "reading Elements..." << std::flush;
+    ReadElementGroups();
+    std::cout << "OK" << std::endl << "reading materials..." << std::flush;
+    ReadMaterials();
+    ReadAssignment();
+    std::cout << "OK" << std::endl << "reading mEquations..." << std::flush;
+    ReadEquation();
+    std::cout << "OK" << std::endl << "reading global DOFs..." << std::flush;
+    ReadGlobalDOFs();
+    std::cout << "OK" << std::endl << "reading nodal DOFs..." << std::flush;
+    ReadNodalDOFs();
+    project.LocateAtomsInElements();
+    std::cout << std::endl << "Data reading finished..." << std::endl;
+  }
+
+private:
+  // A word that cannot be read leaves `word` as it was, so errors quote the last word read.
+  bool NextWord()
+  {
+    std::string next;
+    if (!(in >> next))
+    {
+      return false;
+    }
+    word = next;
+    return true;
+  }
+
+  [[noreturn]] void Fail(const std::string& sectionError) const
+  {
+    throw CFEException(sectionError + word);
+  }
+
+  void ExpectWord(const std::string& sectionError)
+  {
+    if (!NextWord())
+    {
+      Fail(sectionError);
+    }
+  }
+
+  template <typename T> void ExpectNumber(T& value, const std::string& sectionError)
+  {
+    if (!(in >> value))
+    {
+      Fail(sectionError);
+    }
+  }
+
+  void ExpectPoint(CDenseMatrix& point, const std::string& sectionError)
+  {
+    ExpectNumber(point(0, 0), sectionError);
+    ExpectNumber(point(1, 0), sectionError);
+    ExpectNumber(point(2, 0), sectionError);
+  }
+
+  // The count and keyword that open a section; a count that cannot be read fails like a wrong
+  // keyword.
+  unsigned ExpectHeader(const char* keyword, const std::string& sectionError)
+  {
+    unsigned count = 0;
+    if (!(in >> count) || !NextWord() || word != keyword)
+    {
+      Fail(sectionError);
+    }
+    return count;
+  }
+
+  void ReadTitle()
+  {
+    if (!NextWord() || word != "title")
+    {
+      Fail(" Title section expected at the begin of data file, instead of:");
+    }
+    if (NextWord())
+    {
+      project.title = word;
+    }
+    std::cout << "task title :" << project.title << std::endl;
+  }
+
+  void ReadAtomTypes()
+  {
+    const unsigned groups = ExpectHeader(
+        "atomtypes", " atomtypes section expected at the begin of data file, instead of:");
+    CDenseMatrix position(3, 1);
+    for (unsigned g = 0; g < groups; ++g)
+    {
+      unsigned count = 0;
+      if (!(in >> count) || !NextWord())
+      {
+        throw CFEException(UnexpectedEnd);
+      }
+      const std::string symbol = word;
+      if (project.molecularStructure.FindAtomType(symbol) == nullptr)
+      {
+        Logging::GetLogger() << " Atom structure not created !\n";
+      }
+      if (in.eof())
+      {
+        throw CFEException(UnexpectedEnd);
+      }
+      for (unsigned a = 0; a < count; ++a)
+      {
+        if (!(in >> position(0, 0) >> position(1, 0) >> position(2, 0)))
+        {
+          throw CFEException(UnexpectedEnd);
+        }
+        project.molecularStructure.AddAtom(symbol, position);
+      }
+    }
+  }
+
+  void ReadNodes()
+  {
+    const unsigned count =
+        ExpectHeader("nodes", " Nodes section expected at the begin of data file, instead of:");
+    CDenseMatrix coordinates(3, 1);
+    for (unsigned i = 0; i < count; ++i)
+    {
+      if (!(in >> coordinates(0, 0) >> coordinates(1, 0) >> coordinates(2, 0)))
+      {
+        throw CFEException(UnexpectedEnd);
+      }
+      Adopt(project.nodes, std::make_unique<CNode>(coordinates))->number = i;
+      if (in.eof())
+      {
+        throw CFEException(UnexpectedEnd);
+      }
+    }
+  }
+
+  void ReadElementGroups()
+  {
+    const std::string sectionError = "elemtypes section expected instead of:";
+    const unsigned groups = ExpectHeader("elemtypes", sectionError);
+    std::vector<CNode*> elementNodes;
+    for (unsigned g = 0; g < groups; ++g)
+    {
+      unsigned count = 0;
+      ExpectNumber(count, sectionError);
+      ExpectWord(sectionError);
+      const std::string familyName = word;
+      ExpectWord(sectionError);
+      const std::string elementType = word;
+      CShapeFunctions* family =
+          Adopt(project.shapeFunctions,
+                std::unique_ptr<CShapeFunctions>(CShapeFunctionsFactory::Create(familyName)));
+      const int nodeCount = family->GetNumberOfNodes();
+      for (unsigned e = 0; e < count; ++e)
+      {
+        elementNodes.clear();
+        for (int j = 0; j < nodeCount; ++j)
+        {
+          unsigned index = 0;
+          ExpectNumber(index, sectionError);
+          if (index >= project.nodes.size())
+          {
+            throw CFEException("element node index out of range:" + std::to_string(index));
+          }
+          elementNodes.push_back(project.nodes[index]);
+        }
+        if (elementType != "IsoparametricSolid")
+        {
+          throw CFEException("Unknown finite element type:" + elementType);
+        }
+        Adopt(project.elements,
+              std::make_unique<CFiniteElementIsoparametricSolid>(elementNodes, family));
+      }
+    }
+  }
+
+  // Reads `count` pairs of constant name and value into the slots named by `names`; a name
+  // given twice keeps its last value.
+  void ReadNamedConstants(unsigned count, const std::vector<const char*>& names, double* slots,
+                          const std::string& type, const std::string& sectionError)
+  {
+    for (unsigned k = 0; k < count; ++k)
+    {
+      ExpectWord(sectionError);
+      const std::string constant = word;
+      double value = 0.0;
+      ExpectNumber(value, sectionError);
+      std::size_t slot = 0;
+      while (slot < names.size() && constant != names[slot])
+      {
+        ++slot;
+      }
+      if (slot == names.size())
+      {
+        throw CFEException("unknown material constant :" + constant + " for material :" + type);
+      }
+      slots[slot] = value;
+    }
+  }
+
+  void ReadMaterials()
+  {
+    const std::string sectionError = "mattypes section expected instead of:";
+    const unsigned count = ExpectHeader("mattypes", sectionError);
+    for (unsigned m = 0; m < count; ++m)
+    {
+      ExpectWord(sectionError);
+      const std::string type = word;
+      ExpectWord(sectionError);
+      const std::string name = word;
+      std::unique_ptr<CMaterial> material;
+      if (type == "SolidIsotropic")
+      {
+        double c[2] = {0.0, 0.0};
+        ReadNamedConstants(2, {"E", "nu"}, c, type, sectionError);
+        material = std::make_unique<CMaterialSolidIsotropic>(c[0], c[1]);
+      }
+      else if (type == "SolidOrtotropic")
+      {
+        double c[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        ReadNamedConstants(9, {"Ex", "Ey", "Ez", "nuxy", "nuyz", "nuxz", "Gxy", "Gyz", "Gxz"}, c,
+                           type, sectionError);
+        material = std::make_unique<CMaterialSolidOrthotropic>(c[0], c[1], c[2], c[3], c[4], c[5],
+                                                               c[6], c[7], c[8]);
+      }
+      else if (type == "SolidAnisotropic")
+      {
+        CDenseMatrix elasticity(6, 6);
+        for (unsigned r = 0; r < 6; ++r)
+        {
+          for (unsigned c = 0; c < 6; ++c)
+          {
+            ExpectNumber(elasticity(r, c), sectionError);
+          }
+        }
+        material = std::make_unique<CMaterialSolidAnisotropic>(elasticity);
+      }
+      else
+      {
+        throw CFEException("unknown material type:" + type);
+      }
+      // No element points at a material before the assignment, so a replaced one can go.
+      CMaterial*& entry = project.materials[name];
+      delete entry;
+      entry = material.release();
+    }
+  }
+
+  void ReadAssignment()
+  {
+    const std::string sectionError = "assignmat section expected instead of:";
+    ExpectWord(sectionError);
+    const auto found = project.materials.find(word);
+    if (found == project.materials.end())
+    {
+      throw CFEException("Unknown material :" + word);
+    }
+    if (!NextWord() || word != "assignto")
+    {
+      Fail(sectionError);
+    }
+    ExpectWord(sectionError);
+    std::vector<CFiniteElement*> selected;
+    ParseIndexList(word, project.elements, selected);
+    for (CFiniteElement* element : selected)
+    {
+      element->material = found->second;
+    }
+  }
+
+  void ReadEquation()
+  {
+    const std::string sectionError = "assignmat section expected instead of:";
+    if (!NextWord() || word != "equation")
+    {
+      Fail(sectionError);
+    }
+    ExpectWord(sectionError);
+    if (word != "linear_elastostatic")
+    {
+      throw CFEException("Unknown equation type :" + word);
+    }
+    ExpectWord(sectionError);
+    if (word != "SkylineCholesky")
+    {
+      throw CFEException("Unknown matrix type :" + word);
+    }
+    CLargeMatrix* solver = Adopt(project.solvers, std::make_unique<CSkyLineCholesky>());
+    auto equation =
+        std::make_unique<CFE_EquationLinearElastostatic>(project.nodes, &project.elements, solver);
+    for (CFiniteElement* element : project.elements)
+    {
+      element->CreateDOFs();
+    }
+    Adopt(project.equations, std::move(equation));
+    std::cout << "initializing..." << std::flush;
+    project.equations.front()->Initialize();
+    std::cout << "OK" << std::endl;
+  }
+
+  void ReadGlobalDOFs()
+  {
+    const std::string sectionError = "gdof section expected instead of:";
+    unsigned count = 0;
+    // A count of 0 takes any keyword; a count with the wrong keyword would drop every command.
+    if (!(in >> count) || !NextWord() || (count > 0 && word != "gdof"))
+    {
+      Fail(sectionError);
+    }
+    std::vector<CDOF*>& equationDOFs = project.equations.front()->DOFs;
+    std::vector<CDOF*> selected;
+    for (unsigned i = 0; i < count; ++i)
+    {
+      ExpectWord(sectionError);
+      const std::string list = word;
+      ExpectWord(sectionError);
+      const std::string subcommand = word;
+      double value = 0.0;
+      ExpectNumber(value, sectionError);
+      selected.clear();
+      ParseIndexList(list, equationDOFs, selected);
+      if (subcommand != "fixed" && subcommand != "loaded")
+      {
+        throw CFEException("unknown DOF subcommand :" + subcommand);
+      }
+      const bool fixed = subcommand == "fixed";
+      for (CDOF* dof : selected)
+      {
+        dof->value = value;
+        dof->fixed = fixed;
+      }
+    }
+  }
+
+  void SelectNodes(const std::string& selector, const std::string& sectionError,
+                   std::vector<CNode*>& selected)
+  {
+    if (selector == "nodal")
+    {
+      ExpectWord(sectionError);
+      ParseIndexList(word, project.nodes, selected);
+    }
+    else if (selector == "nearest_node")
+    {
+      CDenseMatrix point(3, 1);
+      ExpectPoint(point, sectionError);
+      if (project.nodes.empty())
+      {
+        throw CFEException("nearest_node selection in a model without nodes");
+      }
+      CNode* nearest = project.nodes.front();
+      double best = point.Distance(nearest->coordinates);
+      for (CNode* node : project.nodes)
+      {
+        const double distance = point.Distance(node->coordinates);
+        if (distance < best)
+        {
+          best = distance;
+          nearest = node;
+        }
+      }
+      selected.push_back(nearest);
+    }
+    else if (selector == "inplane")
+    {
+      ExpectWord(sectionError);
+      const std::string axisName = word;
+      double c = 0.0;
+      ExpectNumber(c, sectionError);
+      unsigned axis = 0;
+      if (axisName == "x")
+      {
+        axis = 0;
+      }
+      else if (axisName == "y")
+      {
+        axis = 1;
+      }
+      else if (axisName == "z")
+      {
+        axis = 2;
+      }
+      else
+      {
+        throw CFEException("unknown plane name :" + axisName);
+      }
+      for (CNode* node : project.nodes)
+      {
+        if (std::fabs(node->coordinates(axis, 0) - c) < SelectionTolerance)
+        {
+          selected.push_back(node);
+        }
+      }
+    }
+    else if (selector == "inline")
+    {
+      ExpectWord(sectionError);
+      const std::string pair = word;
+      double c1 = 0.0;
+      double c2 = 0.0;
+      ExpectNumber(c1, sectionError);
+      ExpectNumber(c2, sectionError);
+      unsigned first = 0;
+      unsigned second = 0;
+      if (pair == "xy")
+      {
+        first = 0;
+        second = 1;
+      }
+      else if (pair == "yz")
+      {
+        first = 1;
+        second = 2;
+      }
+      else if (pair == "xz")
+      {
+        first = 0;
+        second = 2;
+      }
+      else
+      {
+        throw CFEException("unknown line typename :" + pair);
+      }
+      for (CNode* node : project.nodes)
+      {
+        if (std::fabs(node->coordinates(first, 0) - c1) < SelectionTolerance &&
+            std::fabs(node->coordinates(second, 0) - c2) < SelectionTolerance)
+        {
+          selected.push_back(node);
+        }
+      }
+    }
+    else
+    {
+      throw CFEException("unknown node selection parameter :" + selector);
+    }
+  }
+
+  void ReadNodalDOFs()
+  {
+    const std::string sectionError = "ndof section expected instead of:";
+    unsigned count = 0;
+    if (!(in >> count) || !NextWord() || (count > 0 && word != "ndof"))
+    {
+      Fail(sectionError);
+    }
+    std::vector<CNode*> selected;
+    for (unsigned i = 0; i < count; ++i)
+    {
+      unsigned lines = 0;
+      ExpectNumber(lines, sectionError);
+      ExpectWord(sectionError);
+      const std::string selector = word;
+      selected.clear();
+      SelectNodes(selector, sectionError, selected);
+      // The DOF lines are read even when no node was selected, so the next command is found.
+      for (unsigned l = 0; l < lines; ++l)
+      {
+        ExpectWord(sectionError);
+        const std::string dofName = word;
+        double value = 0.0;
+        ExpectNumber(value, sectionError);
+        for (CNode* node : selected)
+        {
+          for (CDOF* dof : node->dofs)
+          {
+            if (dofName == dof->GetName())
+            {
+              dof->value = value;
+              dof->fixed = true;
+            }
+            else if (dofName == dof->GetForceName() && !dof->fixed)
+            {
+              // One value field serves both: a load on a fixed DOF would move its support.
+              dof->value = value;
+            }
+          }
+        }
+      }
+    }
+  }
+
+  std::istream& in;
+  CFEMProject1& project;
+  std::string word;
+};
+
+} // namespace
+
+void CFEMProjectFileCreator::Read(std::istream& in)
+{
+  NativeFormatReader(in, *project).Read();
+}

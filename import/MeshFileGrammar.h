@@ -1,0 +1,160 @@
+#pragma once
+
+#include "import/NodeVectorBuilder.h"
+
+#include <boost/spirit/include/qi.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cKorvanProjectBuilder_GMSH;
+class DataFieldBuilder;
+class ElementVectorBuilder;
+
+// The Gmsh MSH 2 ASCII grammar. The reader parses the whole input held in memory, so the
+// grammars run on plain character pointers; line and column are worked out only for an error.
+namespace MeshGrammar
+{
+using Iterator = const char*;
+using Skipper = boost::spirit::qi::ascii::space_type;
+} // namespace MeshGrammar
+
+// Skips one section of a name the reader does not know, up to "$End" + that name.
+class UnknownSectionGrammar
+    : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
+{
+public:
+  UnknownSectionGrammar();
+
+  // "End" followed by the name of the section last entered.
+  const std::string& GetClosingName() const { return closingName; }
+
+private:
+  using Iterator = MeshGrammar::Iterator;
+  using Skipper = MeshGrammar::Skipper;
+
+  void StoreClosingName(const std::string& word);
+
+  boost::spirit::qi::rule<Iterator, Skipper> section;
+  boost::spirit::qi::rule<Iterator> knownName;
+  boost::spirit::qi::rule<Iterator, std::string()> name;
+  boost::spirit::qi::rule<Iterator> word;
+  std::string closingName;
+};
+
+class NodesSectionGrammar
+    : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
+{
+public:
+  explicit NodesSectionGrammar(NodeVectorBuilder* builder);
+
+private:
+  using Iterator = MeshGrammar::Iterator;
+  using Skipper = MeshGrammar::Skipper;
+
+  boost::spirit::qi::rule<Iterator, Skipper> section;
+  boost::spirit::qi::rule<Iterator, Skipper> record;
+  boost::spirit::qi::rule<Iterator, Korvan_AST::Coords(), Skipper> coords;
+  NodeVectorBuilder* builder;
+};
+
+class ElementsSectionGrammar
+    : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
+{
+public:
+  explicit ElementsSectionGrammar(ElementVectorBuilder* builder);
+
+private:
+  using Iterator = MeshGrammar::Iterator;
+  using Skipper = MeshGrammar::Skipper;
+
+  void ClearNodeNumbers() { nodeNumbers.clear(); }
+  void AddNodeNumber(unsigned number) { nodeNumbers.push_back(number); }
+  void AddElement();
+
+  boost::spirit::qi::rule<Iterator, Skipper> section;
+  boost::spirit::qi::rule<Iterator, Skipper> record;
+  boost::spirit::qi::rule<Iterator, Skipper> tags;
+  boost::spirit::qi::rule<Iterator, Skipper> nodeList;
+  ElementVectorBuilder* builder;
+  // The count of the tag list being read.
+  unsigned tagCount = 0;
+  // Reused by every record, so reading an element allocates nothing of its own.
+  std::vector<unsigned> nodeNumbers;
+};
+
+class DataSectionsGrammar
+    : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
+{
+public:
+  explicit DataSectionsGrammar(DataFieldBuilder* builder);
+
+private:
+  using Iterator = MeshGrammar::Iterator;
+  using Skipper = MeshGrammar::Skipper;
+  template <typename Signature>
+  using Rule =
+      boost::spirit::qi::rule<Iterator, Signature, boost::spirit::qi::locals<unsigned>, Skipper>;
+
+  void ClearValues() { values.clear(); }
+  void AddValue(double value) { values.push_back(value); }
+  void StoreValues();
+
+  boost::spirit::qi::rule<Iterator, Skipper> sections;
+  boost::spirit::qi::rule<Iterator, Skipper> physicalNames;
+  boost::spirit::qi::rule<Iterator, Skipper> nameItem;
+  boost::spirit::qi::rule<Iterator, Skipper> nodeData;
+  boost::spirit::qi::rule<Iterator, Skipper> elementData;
+  boost::spirit::qi::rule<Iterator, Skipper> elementNodeData;
+  boost::spirit::qi::rule<Iterator, Skipper> body;
+  boost::spirit::qi::rule<Iterator, Skipper> tagLists;
+  Rule<std::vector<std::string>()> stringTags;
+  Rule<std::vector<double>()> realTags;
+  Rule<std::vector<int>()> integerTags;
+  boost::spirit::qi::rule<Iterator, Skipper> dataLine;
+  boost::spirit::qi::rule<Iterator, Skipper> elementNodeLine;
+  boost::spirit::qi::rule<Iterator, std::string()> quoted;
+  boost::spirit::qi::rule<Iterator> word;
+  UnknownSectionGrammar unknown;
+  DataFieldBuilder* builder;
+  // The count of the tag list being read, and the values of the element-node line being read.
+  unsigned tagCount = 0;
+  std::uint64_t lineValueCount = 0;
+  // Reused by every data line.
+  std::vector<double> values;
+};
+
+// The whole file: header, nodes, elements, then any data sections.
+class MeshFileGrammar
+    : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
+{
+public:
+  explicit MeshFileGrammar(cKorvanProjectBuilder_GMSH* creator);
+
+private:
+  using Iterator = MeshGrammar::Iterator;
+  using Skipper = MeshGrammar::Skipper;
+
+  boost::spirit::qi::rule<Iterator, Skipper> file;
+  boost::spirit::qi::rule<Iterator, Skipper> tail;
+  NodesSectionGrammar nodes;
+  ElementsSectionGrammar elements;
+  DataSectionsGrammar data;
+  UnknownSectionGrammar unknown;
+};
+
+// Where a character of a text stands: line and column from 1, a tab moving to the next stop
+// of width 4, and LF, CR or CR LF each ending a line; with the text of that line.
+struct TextPosition
+{
+  unsigned line;
+  unsigned column;
+  std::string lineText;
+};
+
+TextPosition LocateInText(const char* begin, const char* end, const char* at);
+
+// The report of a syntax error at `at`, as the reader throws it.
+std::string DescribeParseError(const char* begin, const char* end, const char* at);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "fe/CDenseMatrix.h"
+#include "import/GmshNumberMap.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CNode;
+
+namespace Korvan_AST
+{
+// One node record's coordinates as the mesh grammar reads them.
+struct Coords
+{
+  double x;
+  double y;
+  double z;
+};
+} // namespace Korvan_AST
+
+// Turns the node records of a Gmsh file into project nodes and remembers where each file
+// number went, so that elements and data lines can find their nodes.
+class NodeVectorBuilder
+{
+public:
+  // The list is the project's; the builder appends to it and never deletes from it.
+  explicit NodeVectorBuilder(std::vector<CNode*>* nodes);
+  NodeVectorBuilder(const NodeVectorBuilder&) = delete;
+  NodeVectorBuilder& operator=(const NodeVectorBuilder&) = delete;
+
+  // Caps what Reserve takes from a file's count at what an input of this size can hold.
+  void LimitToInput(std::size_t inputBytes);
+
+  void Reserve(unsigned count);
+  void SetNodeNumber(unsigned number);
+  void AddNode(const Korvan_AST::Coords& coords);
+  // Fills out[i] with the node that carries numbers[i] for every position of out. Throws
+  // std::runtime_error naming the first number that no node record had.
+  void ResolveNodes(std::vector<CNode*>& out, const std::vector<unsigned>& numbers) const;
+
+  const GmshNumberMap* GetNumberMap() const { return &numberMap; }
+
+private:
+  std::vector<CNode*>* nodes;
+  std::uint32_t currentNodeNumber = 0;
+  CDenseMatrix coordinates;
+  GmshNumberMap numberMap;
+  std::size_t reserveLimit;
+};

@@ -1,0 +1,156 @@
+#include "import/cKorvanProjectBuilder_GMSH.h"
+
+#include "fe/CFEMProject1.h"
+#include "import/DataFieldBuilder.h"
+#include "import/ElementVectorBuilder.h"
+#include "import/MeshFileGrammar.h"
+#include "import/NodeVectorBuilder.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+// The rest of a stream in one block of memory. The block is mapped directly and, where the
+// kernel offers it, with huge pages: faulting a large mesh in 4 KB pages costs more than
+// parsing it. Nothing is zeroed first; the stream's bytes are the first write.
+class InputText
+{
+public:
+  explicit InputText(std::istream& in)
+  {
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr)
+    {
+      return;
+    }
+    const std::streampos here = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (here != std::streampos(-1))
+    {
+      const std::streampos end = buffer->pubseekoff(0, std::ios_base::end, std::ios_base::in);
+      if (buffer->pubseekpos(here, std::ios_base::in) == here && end > here)
+      {
+        Reserve(static_cast<std::size_t>(end - here));
+      }
+    }
+    constexpr std::size_t Step = std::size_t(1) << 20;
+    for (;;)
+    {
+      if (size == capacity)
+      {
+        // A stream that told its length is usually read to the end by now.
+        if (std::char_traits<char>::eq_int_type(buffer->sgetc(), std::char_traits<char>::eof()))
+        {
+          break;
+        }
+        Reserve(std::max(2 * capacity, size + Step));
+      }
+      const std::streamsize got = buffer->sgetn(data + size, std::streamsize(capacity - size));
+      if (got <= 0)
+      {
+        break;
+      }
+      size += static_cast<std::size_t>(got);
+    }
+    in.setstate(std::ios_base::eofbit);
+  }
+  InputText(const InputText&) = delete;
+  InputText& operator=(const InputText&) = delete;
+  ~InputText() { Unmap(data, capacity); }
+
+  const char* Begin() const { return data; }
+  const char* End() const { return data + size; }
+  std::size_t Size() const { return size; }
+
+private:
+  void Reserve(std::size_t wanted)
+  {
+    void* block = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+    {
+      throw std::bad_alloc();
+    }
+    madvise(block, wanted, MADV_HUGEPAGE);
+    if (size > 0)
+    {
+      std::memcpy(block, data, size);
+    }
+    Unmap(data, capacity);
+    data = static_cast<char*>(block);
+    capacity = wanted;
+  }
+
+  static void Unmap(char* block, std::size_t length)
+  {
+    if (block != nullptr)
+    {
+      munmap(block, length);
+    }
+  }
+
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+};
+} // namespace
+
+cKorvanProjectBuilder_GMSH::cKorvanProjectBuilder_GMSH()
+    : nodeBuilder(std::make_unique<NodeVectorBuilder>(&project->nodes)),
+      elementBuilder(std::make_unique<ElementVectorBuilder>(&project->elements, nodeBuilder.get(),
+                                                            &project->shapeFunctions)),
+      dataFieldBuilder(std::make_unique<DataFieldBuilder>(&project->nodeData, &project->elementData,
+                                                          nodeBuilder->GetNumberMap(),
+                                                          elementBuilder->GetNumberMap()))
+{
+}
+
+cKorvanProjectBuilder_GMSH::~cKorvanProjectBuilder_GMSH() = default;
+
+void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
+{
+  const InputText text(in);
+  const char* const begin = text.Begin();
+  const char* const end = text.End();
+  nodeBuilder->LimitToInput(text.Size());
+  elementBuilder->LimitToInput(text.Size());
+  dataFieldBuilder->LimitToInput(text.Size());
+
+  MeshFileGrammar grammar(this);
+  const char* position = begin;
+  bool parsed = false;
+  try
+  {
+    parsed =
+        boost::spirit::qi::phrase_parse(position, end, grammar, boost::spirit::qi::ascii::space);
+  }
+  catch (const boost::spirit::qi::expectation_failure<MeshGrammar::Iterator>& failure)
+  {
+    dataFieldBuilder->DiscardOpenField();
+    throw std::runtime_error(DescribeParseError(begin, end, failure.first));
+  }
+  // A data section that stopped half-way never reaches its closing keyword.
+  dataFieldBuilder->DiscardOpenField();
+  if (position != end)
+  {
+    std::cout << "\nInput not exhausted!\n";
+  }
+  if (parsed)
+  {
+    std::cout << "\n\n=================Parse OK ======================\n\n";
+  }
+  else
+  {
+    std::cout << "\nParse failed !\n";
+  }
+}
+
+cKorvanProjectBuilder_GMSH* CreateProjectBuilder_GMSH()
+{
+  return new cKorvanProjectBuilder_GMSH;
+}

@@ -1,0 +1,541 @@
+#include "import/cNTLDataReader.h"
+
+#include "fe/CFEMProject1.h"
+#include "fe/CFiniteElementIsoparametricSolid.h"
+#include "fe/CMaterialSolid.h"
+#include "fe/CNode.h"
+#include "fe/CShapeFunctions.h"
+#include "fe/CShapeFunctionsFactory.h"
+#include "logging/Logger.h"
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+
+// Cleared by the first unsupported packet of the run, which truncates the log; later loads
+// append to it, so one run leaves one log of all its loads.
+bool firstUnsupportedPacketOfRun = true;
+
+const char* const LogFileName = "UnsupportedPkg.log";
+const char* const LogSeparator = "\n\n------------------------------------------------"
+                                 "------------------------------------------------\n";
+const std::string ErrorPrefix = "\nError reading neutral file :";
+
+// The fewest bytes a node or element packet can take (three short lines), so that announced
+// counts never reserve more than the rest of the input can hold.
+constexpr long long MinimumPacketBytes = 24;
+// Reservation cap for input whose size cannot be told.
+constexpr std::size_t UnknownSizeReserve = 65536;
+
+const char* FamilyName(int shapeCode)
+{
+  switch (shapeCode)
+  {
+  case 3:
+    return "Lagrange2D_3";
+  case 4:
+    return "Lagrange2D_4";
+  case 5:
+    return "Lagrange3D_4";
+  case 8:
+    return "Lagrange3D_8";
+  default:
+    return nullptr;
+  }
+}
+
+[[noreturn]] void ThrowUnknownKey(long long key)
+{
+  throw std::invalid_argument("sought key " + std::to_string(key) + " not found in the  map");
+}
+
+// PID is read as any int: negating the smallest one must not overflow.
+int Negated(int value)
+{
+  return static_cast<int>(0u - static_cast<unsigned>(value));
+}
+
+} // namespace
+
+CMaterial* MakeNtlMaterial(int IV, const NtlMaterialConstants& c)
+{
+  switch (IV)
+  {
+  case 1:
+    return new CMaterialSolidIsotropic(c[27], c[30]);
+  case 3:
+    return new CMaterialSolidOrthotropic(c[27], c[28], c[29], c[30], c[31], c[32], c[33], c[34],
+                                         c[35]);
+  default:
+    return nullptr;
+  }
+}
+
+cNTLDataReader::cNTLDataReader() : coordinates(3, 1) {}
+
+cNTLDataReader::~cNTLDataReader()
+{
+  for (auto& entry : shapeFunctionTable)
+  {
+    delete entry.second;
+  }
+}
+
+cNTLDataReader* CreateNTLDataReader()
+{
+  return new cNTLDataReader;
+}
+
+bool cNTLDataReader::ReadLine()
+{
+  lineParser.ClearError();
+  ++lineCounter;
+  if (!std::getline(*input, currentLine))
+  {
+    // Nothing of an earlier card can be taken for this one.
+    currentLine.clear();
+    lineParser.SetText(currentLine.data(), 0);
+    return false;
+  }
+  if (!currentLine.empty() && currentLine.back() == '\r')
+  {
+    currentLine.pop_back();
+  }
+  lineParser.SetText(currentLine.data(), currentLine.size());
+  return true;
+}
+
+int cNTLDataReader::ReadPacketHeader()
+{
+  if (!ReadLine())
+  {
+    return 1;
+  }
+  lineParser.UseColumns(2, 8, cNTLCardParser::FieldKind::Integer);
+  lineParser >> IT >> ID >> IV >> KC >> N1 >> N2 >> N3 >> N4 >> N5;
+  return lineParser.Failed() ? 2 : 0;
+}
+
+void cNTLDataReader::CheckLine()
+{
+  if (lineParser.Failed())
+  {
+    throw std::runtime_error("\nError reading neutral file : Bad line nr " +
+                             std::to_string(lineCounter) + ": \"" + currentLine + "\" ");
+  }
+}
+
+void cNTLDataReader::SkipCards()
+{
+  SkipCards(KC);
+}
+
+void cNTLDataReader::SkipCards(long long count)
+{
+  for (long long k = 0; k < count; ++k)
+  {
+    if (!ReadLine())
+    {
+      return;
+    }
+  }
+}
+
+void cNTLDataReader::Read(std::istream& in)
+{
+  input = &in;
+  if (ReadPacketHeader() != 0)
+  {
+    throw std::runtime_error(ErrorPrefix + " first line of file is wrong :\n\n : " + "\"" +
+                             currentLine + "\"");
+  }
+  if (IT != 25)
+  {
+    throw std::runtime_error(ErrorPrefix + " wrong type of first package : " + std::to_string(IT) +
+                             "  instead of expected : 25 \n");
+  }
+  ReadPacket();
+  if (ReadPacketHeader() != 0)
+  {
+    throw std::runtime_error(ErrorPrefix + " header of second data package is wrong !!!\n\n ");
+  }
+  if (IT != 26)
+  {
+    throw std::runtime_error(ErrorPrefix + " wrong type of second package : " + std::to_string(IT) +
+                             "  instead of expected : 26\n");
+  }
+  ReadPacket();
+  // The end packet ends the file: whatever follows it (blank lines, say) is not read.
+  while (IT != 99)
+  {
+    const int status = ReadPacketHeader();
+    if (status == 1)
+    {
+      break;
+    }
+    if (status == 2)
+    {
+      throw std::runtime_error(ErrorPrefix + " current line is :" + currentLine);
+    }
+    ReadPacket();
+  }
+  BuildElements();
+  ReportStatus();
+  // A later load of this run appends to the same log; what this one wrote must be there first.
+  if (log.is_open())
+  {
+    log.flush();
+  }
+}
+
+void cNTLDataReader::ReadPacket()
+{
+  switch (IT)
+  {
+  case 1:
+    ReadNode();
+    break;
+  case 2:
+    ReadElement();
+    break;
+  case 3:
+    ReadMaterial();
+    break;
+  case 4:
+    ReadProperty();
+    break;
+  case 5:
+  case 10:
+  case 15:
+  case 16:
+  case 18:
+  case 19:
+    SkipCards();
+    break;
+  case 17:
+    SkipCards(2);
+    break;
+  case 25:
+    ReadTitle();
+    break;
+  case 26:
+    ReadSummary();
+    break;
+  case 99:
+    break;
+  default:
+    ReadUnsupported();
+    break;
+  }
+}
+
+void cNTLDataReader::ReadNode()
+{
+  ReadLine();
+  lineParser.UseColumns(16, 16, cNTLCardParser::FieldKind::Real);
+  lineParser >> coordinates(0, 0) >> coordinates(1, 0) >> coordinates(2, 0);
+  CheckLine();
+  auto node = std::make_unique<CNode>(coordinates);
+  node->number = static_cast<unsigned>(nodeCounter);
+  nodeTable[static_cast<unsigned>(ID)] = nodeCounter;
+  project->nodes.push_back(node.get());
+  node.release();
+  ReadLine();
+  ++nodeCounter;
+}
+
+void cNTLDataReader::ReadElement()
+{
+  ReadLine();
+  unsigned short NODES = 0;
+  int CONFIG = 0;
+  int PID = 0;
+  lineParser >> NODES >> CONFIG >> PID;
+  // NODES sizes what follows, so a card 1 that does not parse cannot be let through.
+  CheckLine();
+  elementRecords.push_back(ElementRecord{ID, IV, PID, Negated(PID), {}, CONFIG});
+  std::vector<unsigned>& nodeIDs = elementRecords.back().nodeIDs;
+  // The IDs are stored as they are read: NODES is a hint, the cards are the data.
+  nodeIDs.reserve(std::min<std::size_t>(NODES, 10));
+  int cardsRead = 1;
+  // Ten IDs a card; a free-format card may hold more, and is read until it has no more.
+  do
+  {
+    ReadLine();
+    ++cardsRead;
+    lineParser.UseColumns(8, 8, cNTLCardParser::FieldKind::Integer);
+    const std::size_t wanted = std::min<std::size_t>(10, NODES - nodeIDs.size());
+    unsigned nodeID = 0;
+    for (std::size_t k = 0; k < wanted && !lineParser.Failed(); ++k)
+    {
+      lineParser >> nodeID;
+      if (!lineParser.Failed())
+      {
+        nodeIDs.push_back(nodeID);
+      }
+    }
+    CheckLine();
+    while (nodeIDs.size() < NODES && !lineParser.Failed())
+    {
+      lineParser >> nodeID;
+      if (!lineParser.Failed())
+      {
+        nodeIDs.push_back(nodeID);
+      }
+    }
+  } while (nodeIDs.size() < NODES);
+  // KC counts the packet's cards; a file whose KC leaves out the cards read so far still gets
+  // the one card that N1 announces.
+  if (KC > cardsRead)
+  {
+    SkipCards(static_cast<long long>(KC) - cardsRead);
+  }
+  else if (KC < cardsRead && N1 != 0)
+  {
+    SkipCards(1);
+  }
+}
+
+void cNTLDataReader::ReadMaterial()
+{
+  NtlMaterialConstants constants{};
+  std::size_t filled = 0;
+  for (int k = 0; k < KC; ++k)
+  {
+    if (!ReadLine())
+    {
+      break;
+    }
+    lineParser.UseColumns(16, 16, cNTLCardParser::FieldKind::Real);
+    while (filled < constants.size())
+    {
+      double value = 0.0;
+      lineParser >> value;
+      if (lineParser.Failed())
+      {
+        break;
+      }
+      constants[filled++] = value;
+    }
+  }
+  if (filled != constants.size())
+  {
+    std::cerr << "\nWARNING: "
+              << "\nReading material nr " << ID << " : number of material constants is " << filled
+              << " but should be 96 \n"
+              << " !!!\n ";
+  }
+  // The project owns the material from the start: the elements that point to it are the
+  // project's, and a material replaced by a later packet of the same ID goes with it too.
+  std::unique_ptr<CMaterial> material(MakeNtlMaterial(IV, constants));
+  if (material)
+  {
+    project->unnamedMaterials.push_back(material.get());
+  }
+  materialTable[ID] = material.release();
+}
+
+void cNTLDataReader::ReadProperty()
+{
+  SkipCards();
+  propertyTable[ID] = PropertyRecord{ID, IV, N1, N2, -1};
+}
+
+void cNTLDataReader::ReadTitle()
+{
+  ReadLine();
+  project->title = currentLine;
+}
+
+void cNTLDataReader::ReadSummary()
+{
+  ReadLine();
+  expectedNodes = N1;
+  expectedElements = N2;
+  project->nodes.reserve(ReservableEntries(N1));
+  const std::size_t elements = ReservableEntries(N2);
+  project->elements.reserve(elements);
+  elementRecords.reserve(elements);
+}
+
+std::size_t cNTLDataReader::ReservableEntries(int count) const
+{
+  if (count <= 0)
+  {
+    return 0;
+  }
+  const std::size_t wanted = static_cast<std::size_t>(count);
+  const std::istream::pos_type here = input->tellg();
+  if (here == std::istream::pos_type(-1))
+  {
+    return std::min(wanted, UnknownSizeReserve);
+  }
+  input->seekg(0, std::ios::end);
+  const std::istream::pos_type last = input->tellg();
+  input->clear();
+  input->seekg(here);
+  if (last == std::istream::pos_type(-1) || last < here)
+  {
+    return std::min(wanted, UnknownSizeReserve);
+  }
+  const long long bytesLeft = static_cast<long long>(last - here);
+  return std::min(wanted, static_cast<std::size_t>(bytesLeft / MinimumPacketBytes));
+}
+
+void cNTLDataReader::ReadUnsupported()
+{
+  if (firstUnsupportedPacketOfRun)
+  {
+    firstUnsupportedPacketOfRun = false;
+    logOpenTried = true;
+    log.open(LogFileName, std::ios::out | std::ios::trunc);
+  }
+  else if (!logOpenTried)
+  {
+    logOpenTried = true;
+    log.open(LogFileName, std::ios::out | std::ios::app);
+  }
+  log << LogSeparator << currentLine << '\n';
+  for (int k = 0; k < KC; ++k)
+  {
+    if (!ReadLine())
+    {
+      break;
+    }
+    log << currentLine << '\n';
+  }
+  unsupportedTypes.insert(IT);
+}
+
+CFiniteElementIsoparametricSolid* cNTLDataReader::MakeElement(const ElementRecord& record)
+{
+  const char* familyName = FamilyName(record.IV);
+  if (familyName == nullptr)
+  {
+    Logging::GetLogger() << " element of NTL shape " << record.IV << " "
+                         << " not implemented"
+                         << " ";
+    return nullptr;
+  }
+  auto entry = shapeFunctionTable.find(familyName);
+  std::unique_ptr<CShapeFunctions> created;
+  CShapeFunctions* family = nullptr;
+  if (entry != shapeFunctionTable.end())
+  {
+    family = entry->second;
+  }
+  else
+  {
+    created.reset(CShapeFunctionsFactory::Create(familyName));
+    family = created.get();
+  }
+  const std::size_t nodeCount = static_cast<std::size_t>(family->GetNumberOfNodes());
+  if (record.nodeIDs.size() != nodeCount)
+  {
+    Logging::GetLogger() << " element " << record.ID << " of NTL shape " << record.IV << " "
+                         << " with " << record.nodeIDs.size() << " nodes instead of " << nodeCount
+                         << " "
+                         << " not implemented"
+                         << " ";
+    return nullptr;
+  }
+  if (created)
+  {
+    shapeFunctionTable.emplace(familyName, created.get());
+    created.release();
+  }
+  elementNodes.assign(nodeCount, nullptr);
+  for (std::size_t i = 0; i < nodeCount; ++i)
+  {
+    const auto found = nodeTable.find(record.nodeIDs[i]);
+    if (found == nodeTable.end())
+    {
+      ThrowUnknownKey(record.nodeIDs[i]);
+    }
+    elementNodes[i] = project->nodes[static_cast<std::size_t>(found->second)];
+  }
+  return new CFiniteElementIsoparametricSolid(elementNodes, family);
+}
+
+void cNTLDataReader::BuildElements()
+{
+  project->elements.reserve(elementRecords.size());
+  try
+  {
+    for (const ElementRecord& record : elementRecords)
+    {
+      std::unique_ptr<CFiniteElementIsoparametricSolid> element(MakeElement(record));
+      if (!element)
+      {
+        continue;
+      }
+      CFiniteElementIsoparametricSolid* made = element.get();
+      project->elements.push_back(made);
+      element.release();
+      int materialNumber = record.negatedPID;
+      if (record.PID > 0)
+      {
+        const auto property = propertyTable.find(record.PID);
+        if (property == propertyTable.end())
+        {
+          ThrowUnknownKey(record.PID);
+        }
+        materialNumber = property->second.IV;
+      }
+      const auto material = materialTable.find(materialNumber);
+      made->material = material == materialTable.end() ? nullptr : material->second;
+    }
+  }
+  catch (...)
+  {
+    // Elements already in the project point to the families: the project must own them.
+    HandOverShapeFunctions();
+    throw;
+  }
+  HandOverShapeFunctions();
+}
+
+void cNTLDataReader::HandOverShapeFunctions()
+{
+  project->shapeFunctions.reserve(project->shapeFunctions.size() + shapeFunctionTable.size());
+  for (auto& entry : shapeFunctionTable)
+  {
+    project->shapeFunctions.push_back(entry.second);
+  }
+  shapeFunctionTable.clear();
+}
+
+void cNTLDataReader::ReportStatus()
+{
+  if (project->nodes.size() != static_cast<std::size_t>(expectedNodes))
+  {
+    Logging::GetLogger() << "- status of NTL : Read only " << project->nodes.size() << " "
+                         << " nodes, but expected "
+                         << " " << expectedNodes << " "
+                         << "\n";
+  }
+  if (project->elements.size() != static_cast<std::size_t>(expectedElements))
+  {
+    Logging::GetLogger() << "- status of NTL : Read only " << project->elements.size() << " "
+                         << " elements, but expected "
+                         << " " << expectedElements << " "
+                         << "\n";
+  }
+  if (!unsupportedTypes.empty())
+  {
+    Logging::OstreamProxy statement = Logging::GetLogger()
+                                      << "-status of NTL : There where unsupported package types :";
+    statement << "{";
+    for (const int type : unsupportedTypes)
+    {
+      statement << type << ", ";
+    }
+    statement << "}"
+              << " "
+              << "\n";
+  }
+}

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct ProcessResult
+{
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path)
+{
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs a command line with standard output and standard error sent to files of their own.
+ProcessResult Execute(const std::string& command)
+{
+  char pattern[] = "/tmp/fesolve_test_XXXXXX";
+  const int fd = mkstemp(pattern);
+  EXPECT_GE(fd, 0);
+  close(fd);
+  const std::string outPath = std::string(pattern);
+  const std::string errPath = outPath + ".err";
+  ProcessResult run;
+  const int raw = std::system((command + " > " + outPath + " 2> " + errPath).c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = Slurp(outPath);
+  run.err = Slurp(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+  {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+#ifdef FESOLVE_PATH
+
+const std::string Cube = KORVAN_TEST_DATA "/native/cube_uniaxial.txt";
+
+TEST(Fesolve, SummarisesAndSolvesTheCube)
+{
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " --summary " + Cube);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string expected =
+      "\n\ntask title :cube\n"
+      "OK\nreading nodes ...OK\nreading Elements...OK\n"
+      "reading materials...OK\nreading mEquations...initializing...OK\n"
+      "OK\nreading global DOFs...OK\nreading nodal DOFs...\n"
+      "Data reading finished...\n"
+      "nodes=8 elements=1 materials=1 nodefields=0 elementfields=0 equations=1 "
+      "bounds=0,1,0,1,0,1\n"
+      "OK\nsolving mEquations...building...solving...\n"
+      " *** L I N E A R   E L A S T O S T A T I C   R E S U L T S ***\n\n"
+      " *** NODAL DISPLACEMENTS ***\n"
+      "    Number                  ux                  uy                  uz\n"
+      "         0                   0                   0                   0\n"
+      "         1             0.00025                   0                   0\n"
+      "         2             0.00025             0.00025                   0\n"
+      "         3                   0             0.00025                   0\n"
+      "         4                   0                   0              -0.001\n"
+      "         5             0.00025                   0              -0.001\n"
+      "         6             0.00025             0.00025              -0.001\n"
+      "         7                   0             0.00025              -0.001\n";
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST(Fesolve, WithoutSummaryWritesNoSummaryLine)
+{
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " --format native " + Cube);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("nodes="), std::string::npos);
+  EXPECT_NE(
+      run.out.find("         6             0.00025             0.00025              -0.001\n"),
+      std::string::npos);
+}
+
+TEST(Fesolve, TimingsGoToStandardError)
+{
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " --timings " + Cube);
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* field : {"read=", "s assembly=", "s decomposition=", "s substitution=",
+                            "s peak_memory=", "MB skyline="})
+  {
+    EXPECT_NE(run.err.find(field), std::string::npos) << field << " in " << run.err;
+  }
+  EXPECT_EQ(run.out.find("read="), std::string::npos);
+}
+
+// Mesh and neutral files carry no equation: they are summarised and not solved.
+TEST(Fesolve, SummarisesMeshAndNeutralFilesWithoutSolving)
+{
+  const ProcessResult gmsh = Execute(std::string(FESOLVE_PATH) + " --format gmsh --summary " +
+                                     KORVAN_TEST_DATA "/gmsh/hex_box.msh");
+  ASSERT_EQ(gmsh.status, 0) << gmsh.err;
+  const std::vector<std::string> lines = Lines(gmsh.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "nodes=64 elements=27 materials=0 nodefields=0 elementfields=0 "
+                          "equations=0 bounds=0,1,0,1,0,1");
+  EXPECT_EQ(gmsh.out.find("solving"), std::string::npos);
+
+  const ProcessResult patran = Execute(std::string(FESOLVE_PATH) + " --format patran --summary " +
+                                       KORVAN_TEST_DATA "/patran/block_e16.out");
+  ASSERT_EQ(patran.status, 0) << patran.err;
+  EXPECT_NE(patran.out.find("nodes=9 elements=2 materials=0 nodefields=0 elementfields=0 "
+                            "equations=0 bounds="),
+            std::string::npos);
+  EXPECT_EQ(patran.out.find("solving"), std::string::npos);
+}
+
+struct FailureCase
+{
+  const char* name;
+  const char* arguments;
+  int status;
+  const char* error;
+};
+
+class FesolveFailure : public testing::TestWithParam<FailureCase>
+{
+};
+
+TEST_P(FesolveFailure, ReportsOnStandardError)
+{
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " " + GetParam().arguments);
+  EXPECT_EQ(run.status, GetParam().status);
+  if (GetParam().error[0] != '\0')
+  {
+    EXPECT_EQ(run.err, GetParam().error);
+  }
+  else
+  {
+    EXPECT_NE(run.err, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FesolveFailure,
+    testing::Values(
+        FailureCase{
+            "MissingFile", "/nonexistent/model.txt", 1,
+            "FE exception: Title section expected at the begin of data file, instead of:\n"},
+        FailureCase{"MalformedModel", KORVAN_TEST_DATA "/native/bad_material.txt", 1,
+                    "FE exception:unknown material type:SolidIso\n"},
+        FailureCase{"NativeFileReadAsGmsh",
+                    "--format gmsh " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1, ""},
+        FailureCase{"NativeFileReadAsPatran",
+                    "--format patran " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1, ""},
+        FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
+        FailureCase{"NoFile", "--summary", 2, ""}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+#ifdef GEN_BEAM_PATH
+
+TEST(Fesolve, SolvesAGeneratedCantilever)
+{
+  char pattern[] = "/tmp/fesolve_beam_XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string model = pattern;
+  ASSERT_EQ(Execute(std::string(GEN_BEAM_PATH) + " 4 1 2 " + model).status, 0);
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " --summary " + model);
+  std::remove(model.c_str());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "nodes=30 elements=8 materials=1 nodefields=0 elementfields=0 equations=1 "
+                      "bounds=0,4,0,1,0,2"),
+            lines.end());
+  // One row per node after the header; the clamped end (nodes 0 to 5) does not move, the free
+  // end (nodes 24 to 29) goes down.
+  const auto header =
+      std::find(lines.begin(), lines.end(),
+                "    Number                  ux                  uy                  uz");
+  ASSERT_NE(header, lines.end());
+  ASSERT_EQ(lines.end() - header, 31);
+  for (int node = 0; node < 30; ++node)
+  {
+    std::istringstream row(*(header + 1 + node));
+    int number = -1;
+    double ux = 0.0, uy = 0.0, uz = 0.0;
+    row >> number >> ux >> uy >> uz;
+    EXPECT_EQ(number, node);
+    if (node < 6)
+    {
+      EXPECT_EQ(ux, 0.0);
+      EXPECT_EQ(uy, 0.0);
+      EXPECT_EQ(uz, 0.0);
+    }
+    if (node >= 24)
+    {
+      EXPECT_LT(uz, 0.0) << "node " << node;
+    }
+  }
+}
+
+#endif
+#endif
+
+} // namespace

@@ -1,0 +1,407 @@
+#include "GmshTestSupport.h"
+
+#include "fe/CDataField.h"
+#include "fe/CFiniteElementIsoparametric.h"
+#include "fe/CNode.h"
+#include "fe/CShapeFunctionsFactory.h"
+#include "import/DataFieldBuilder.h"
+#include "import/ElementVectorBuilder.h"
+#include "import/NodeVectorBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+CShapeFunctions* FamilyOf(const CFiniteElement* element)
+{
+  return dynamic_cast<const CFiniteElementIsoparametric*>(element)->shapeFunctions;
+}
+
+TEST(GmshBuilder, NodeNumbersMapToFilePositions)
+{
+  GmshLoad load;
+  load.Read(ThreeNodeFile(""));
+  const auto& nodes = load.project->nodes;
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_EQ(nodes[0]->number, 10u);
+  EXPECT_EQ(nodes[1]->number, 20u);
+  EXPECT_EQ(nodes[2]->number, 30u);
+  EXPECT_DOUBLE_EQ(nodes[2]->coordinates[1], 1.0);
+  EXPECT_TRUE(nodes[0]->dofs.empty());
+
+  GmshLoad reordered;
+  reordered.Read(GmshFile("10 0 0 0\n20 1 0 0\n30 0 1 0\n", "1 2 0 30 10 20\n"));
+  const auto& n = reordered.project->nodes;
+  ASSERT_EQ(reordered.project->elements.size(), 1u);
+  const CFiniteElement* element = reordered.project->elements[0];
+  EXPECT_EQ(element->nodes, (std::vector<CNode*>{n[2], n[0], n[1]}));
+  EXPECT_EQ(element->material, nullptr);
+  EXPECT_TRUE(element->DOFs.empty());
+}
+
+TEST(GmshBuilder, RepeatedNodeNumberTakesLastRecord)
+{
+  GmshLoad load;
+  load.Read(GmshFile("1 0 0 0\n2 1 0 0\n3 0 1 0\n2 5 5 5\n", "1 2 0 1 2 3\n"));
+  ASSERT_EQ(load.project->nodes.size(), 4u);
+  EXPECT_EQ(load.project->elements[0]->nodes[1], load.project->nodes[3]);
+}
+
+TEST(GmshBuilder, OneFamilyObjectPerGmshTypeHandedToProject)
+{
+  GmshLoad load;
+  std::string nodes;
+  for (int i = 1; i <= 8; ++i)
+  {
+    nodes += std::to_string(i) + " 0 0 0\n";
+  }
+  load.Read(GmshFile(nodes, "1 4 0 1 2 3 4\n2 4 3 1 2 3 1 2 3 4\n3 5 2 0 0 1 2 3 4 5 6 7 8\n"
+                            "4 4 0 5 6 7 8\n5 2 0 1 2 3\n"));
+  const auto& elements = load.project->elements;
+  ASSERT_EQ(elements.size(), 5u);
+  CShapeFunctions* tetrahedron = FamilyOf(elements[0]);
+  CShapeFunctions* hexahedron = FamilyOf(elements[2]);
+  EXPECT_EQ(FamilyOf(elements[1]), tetrahedron);
+  EXPECT_EQ(FamilyOf(elements[3]), tetrahedron);
+  EXPECT_NE(hexahedron, tetrahedron);
+  EXPECT_EQ(CShapeFunctionsFactory::GetName(tetrahedron), "Lagrange3D_4");
+  EXPECT_EQ(CShapeFunctionsFactory::GetName(hexahedron), "Lagrange3D_8");
+  EXPECT_EQ(CShapeFunctionsFactory::GetName(FamilyOf(elements[4])), "Lagrange2D_3");
+  EXPECT_EQ(elements[2]->nodes.size(), 8u);
+  // The project deletes the family objects; each is listed once, in order of first use.
+  EXPECT_EQ(load.project->shapeFunctions,
+            (std::vector<CShapeFunctions*>{tetrahedron, hexahedron, FamilyOf(elements[4])}));
+}
+
+TEST(GmshBuilder, FamilyNamesOfSupportedTypes)
+{
+  const struct
+  {
+    int type;
+    const char* family;
+    int nodes;
+  } cases[] = {{2, "Lagrange2D_3", 3},
+               {3, "Lagrange2D_4", 4},
+               {4, "Lagrange3D_4", 4},
+               {5, "Lagrange3D_8", 8}};
+  std::vector<CFiniteElement*> elements;
+  std::vector<CNode*> nodes;
+  std::vector<CShapeFunctions*> families;
+  NodeVectorBuilder nodeBuilder(&nodes);
+  ElementVectorBuilder builder(&elements, &nodeBuilder, &families);
+  for (const auto& c : cases)
+  {
+    builder.SetElementType(c.type);
+    EXPECT_EQ(CShapeFunctionsFactory::GetName(builder.GetCurrentShapeFunctions()), c.family);
+    EXPECT_EQ(builder.GetExpectedNodeCount(), static_cast<unsigned>(c.nodes));
+  }
+  EXPECT_EQ(families.size(), 4u);
+  DeleteAll(families);
+}
+
+struct ElementErrorCase
+{
+  const char* name;
+  std::string elements;
+  std::string error;
+};
+
+class GmshElementError : public testing::TestWithParam<ElementErrorCase>
+{
+};
+
+TEST_P(GmshElementError, EndsLoadKeepingWhatWasRead)
+{
+  GmshLoad load;
+  EXPECT_EQ(load.ReadError(
+                GmshFile("1 0 0 0\n2 1 0 0\n3 0 1 0\n", "1 2 0 1 2 3\n" + GetParam().elements)),
+            GetParam().error);
+  EXPECT_EQ(load.output, "");
+  EXPECT_EQ(load.project->nodes.size(), 3u);
+  EXPECT_EQ(load.project->elements.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GmshElementError,
+    testing::Values(
+        ElementErrorCase{"LineType", "2 1 0 1 2\n", "gmsh element of type 1 not implemented"},
+        ElementErrorCase{"PointType", "2 15 0 1\n", "gmsh element of type 15 not implemented"},
+        ElementErrorCase{"TypeZero", "2 0 0 1\n", "gmsh element of type 0 not implemented"},
+        ElementErrorCase{"LastCachedType", "2 31 0 1\n", "gmsh element of type 31 not implemented"},
+        ElementErrorCase{"TypeAbove31", "2 32 0 1\n", "Bad element type encountered :32"},
+        ElementErrorCase{"TypeWrappingToNegative", "2 4294967295 0 1\n",
+                         "Bad element type encountered :-1"},
+        ElementErrorCase{"UnknownNodeNumber", "2 2 0 1 77 3\n",
+                         "Unknown node number in element node list :77"}),
+    [](const testing::TestParamInfo<ElementErrorCase>& info) { return info.param.name; });
+
+TEST(GmshBuilder, RefusedTypeIsRefusedEveryTime)
+{
+  std::vector<CFiniteElement*> elements;
+  std::vector<CNode*> nodes;
+  std::vector<CShapeFunctions*> families;
+  NodeVectorBuilder nodeBuilder(&nodes);
+  ElementVectorBuilder builder(&elements, &nodeBuilder, &families);
+  for (int attempt = 0; attempt < 2; ++attempt)
+  {
+    try
+    {
+      builder.SetElementType(1);
+      ADD_FAILURE() << "type 1 accepted";
+    }
+    catch (const std::runtime_error& error)
+    {
+      EXPECT_STREQ(error.what(), "gmsh element of type 1 not implemented");
+    }
+  }
+  EXPECT_TRUE(families.empty());
+}
+
+TEST(GmshBuilder, NodeCountDifferingFromFamilyThrows)
+{
+  std::vector<CFiniteElement*> elements;
+  std::vector<CNode*> nodes;
+  std::vector<CShapeFunctions*> families;
+  NodeVectorBuilder nodeBuilder(&nodes);
+  ElementVectorBuilder builder(&elements, &nodeBuilder, &families);
+  builder.SetElementType(4);
+  try
+  {
+    builder.AddElement({1, 2, 3});
+    ADD_FAILURE() << "three nodes accepted for a tetrahedron";
+  }
+  catch (const std::runtime_error& error)
+  {
+    EXPECT_STREQ(error.what(),
+                 "Bad number of nodes for the given element type. Given :3 Expected : 4");
+  }
+  EXPECT_TRUE(elements.empty());
+  DeleteAll(families);
+}
+
+TEST(GmshBuilder, NodeDataFieldByProjectPosition)
+{
+  GmshLoad load;
+  load.Read(ThreeNodeFile("$NodeData\n1\n\"Temperature\"\n1\n0.5\n3\n0\n1\n3\n"
+                          "10 1.5\n20 2.5\n30 3.5\n$EndNodeData\n"));
+  EXPECT_EQ(load.output, ParseOK);
+  ASSERT_EQ(load.project->nodeData.size(), 1u);
+  const CDataField* field = load.project->nodeData[0];
+  EXPECT_EQ(field->name, "Temperature");
+  EXPECT_EQ(field->componentCount, 1);
+  ASSERT_EQ(field->values.size(), 3u);
+  EXPECT_EQ(field->values[0], std::vector<double>{1.5});
+  EXPECT_EQ(field->values[1], std::vector<double>{2.5});
+  EXPECT_EQ(field->values[2], std::vector<double>{3.5});
+  EXPECT_TRUE(load.project->elementData.empty());
+}
+
+TEST(GmshBuilder, DeclaredEntitiesBeyondProjectGiveEmptyRows)
+{
+  GmshLoad load;
+  load.Read(ThreeNodeFile("$NodeData\n0\n0\n3\n0 2 5\n30 1 2\n10 3 4\n10 5 6\n$EndNodeData\n"));
+  ASSERT_EQ(load.project->nodeData.size(), 1u);
+  const CDataField* field = load.project->nodeData[0];
+  EXPECT_EQ(field->name, "");
+  EXPECT_EQ(field->componentCount, 2);
+  ASSERT_EQ(field->values.size(), 5u);
+  // A repeated entity keeps its last line.
+  EXPECT_EQ(field->values[0], (std::vector<double>{5, 6}));
+  EXPECT_TRUE(field->values[1].empty());
+  EXPECT_EQ(field->values[2], (std::vector<double>{1, 2}));
+  EXPECT_TRUE(field->values[3].empty());
+  EXPECT_TRUE(field->values[4].empty());
+}
+
+TEST(GmshBuilder, FieldListsKeepSectionOrder)
+{
+  GmshLoad load;
+  load.Read(GmshFile("10 0 0 0\n20 1 0 0\n30 0 1 0\n", "100 2 0 10 20 30\n200 2 0 30 20 10\n",
+                     "$NodeData\n1\n\"first\"\n0\n3\n0 1 3\n20 7\n$EndNodeData\n"
+                     "$ElementData\n1\n\"stress\"\n0\n3\n0 3 2\n200 1 2 3\n100 4 5 6\n"
+                     "$EndElementData\n"
+                     "$NodeData\n2\n\"second\"\n\"ignored\"\n0\n4\n0 1 1 9\n10 8\n$EndNodeData\n"));
+  EXPECT_EQ(load.output, ParseOK);
+  ASSERT_EQ(load.project->nodeData.size(), 2u);
+  EXPECT_EQ(load.project->nodeData[0]->name, "first");
+  EXPECT_EQ(load.project->nodeData[1]->name, "second");
+  EXPECT_EQ(load.project->nodeData[1]->values, (std::vector<std::vector<double>>{{8}}));
+  ASSERT_EQ(load.project->elementData.size(), 1u);
+  const CDataField* stress = load.project->elementData[0];
+  EXPECT_EQ(stress->name, "stress");
+  EXPECT_EQ(stress->componentCount, 3);
+  EXPECT_EQ(stress->values, (std::vector<std::vector<double>>{{4, 5, 6}, {1, 2, 3}}));
+}
+
+struct DataErrorCase
+{
+  const char* name;
+  std::string data;
+  std::string error;
+};
+
+class GmshDataError : public testing::TestWithParam<DataErrorCase>
+{
+};
+
+TEST_P(GmshDataError, EndsLoadAndDropsOpenField)
+{
+  GmshLoad load;
+  EXPECT_EQ(load.ReadError(ThreeNodeFile(GetParam().data)), GetParam().error);
+  EXPECT_EQ(load.project->nodes.size(), 3u);
+  EXPECT_TRUE(load.project->nodeData.empty());
+  EXPECT_TRUE(load.project->elementData.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GmshDataError,
+    testing::Values(
+        DataErrorCase{"UnknownNodeNumber", "$NodeData\n0\n0\n3\n0 1 3\n10 1\n77 2\n$EndNodeData\n",
+                      "Data line for an unknown node number :77"},
+        DataErrorCase{"UnknownElementNumber",
+                      "$ElementData\n0\n0\n3\n0 1 1\n10 1\n$EndElementData\n",
+                      "Data line for an unknown element number :10"},
+        DataErrorCase{"RowAtEntityCount", "$NodeData\n0\n0\n3\n0 1 2\n10 1\n30 2\n$EndNodeData\n",
+                      "Data line for node number 30 falls at row 2, beyond the entity count 2"},
+        DataErrorCase{"NoEntities", "$ElementData\n0\n0\n3\n0 1 0\n7 1\n$EndElementData\n",
+                      "Data line for element number 7 falls at row 0, beyond the entity count 0"},
+        DataErrorCase{"TwoIntegerTags", "$NodeData\n0\n0\n2\n0 1\n10 1\n$EndNodeData\n",
+                      "Too few integer tags in a data section. Given :2 Expected : 3"},
+        DataErrorCase{"NoIntegerTagsInElementNodeData",
+                      "$ElementNodeData\n0\n0\n0\n$EndElementNodeData\n",
+                      "Too few integer tags in a data section. Given :0 Expected : 3"}),
+    [](const testing::TestParamInfo<DataErrorCase>& info) { return info.param.name; });
+
+TEST(GmshBuilder, RowsCutFromHugeEntityCountsAreReported)
+{
+  // The first section's count takes every row the input can back; the second gets none.
+  GmshLoad load;
+  EXPECT_EQ(load.ReadError(ThreeNodeFile("$NodeData 0 0 3 0 1 2147483647 $EndNodeData\n"
+                                         "$NodeData 0 0 3 0 1 2147483647 10 1 $EndNodeData\n")),
+            "Data line for node number 10 falls at row 0, beyond the rows the file can hold");
+  ASSERT_EQ(load.project->nodeData.size(), 1u);
+  EXPECT_FALSE(load.project->nodeData[0]->values.empty());
+}
+
+TEST(GmshBuilder, DataCallsWithoutFieldChangeNothing)
+{
+  std::vector<CDataField*> nodeFields;
+  std::vector<CDataField*> elementFields;
+  GmshNumberMap nodeMap;
+  nodeMap.Set(10, 0);
+  const GmshNumberMap elementMap;
+  DataFieldBuilder builder(&nodeFields, &elementFields, &nodeMap, &elementMap);
+  builder.SetFieldName({"ignored"});
+  builder.SetFieldCounts({0, 4, 2});
+  EXPECT_EQ(builder.GetComponentCount(), 4u);
+  builder.SetEntity(99);
+  builder.SetValues({1, 2, 3, 4});
+  builder.EndNodeField();
+  EXPECT_TRUE(nodeFields.empty());
+  EXPECT_EQ(builder.GetCurrentField(), nullptr);
+
+  builder.BeginNodeField();
+  builder.SetFieldName({});
+  builder.SetFieldCounts({0, 1, 1, 55});
+  builder.SetEntity(10);
+  builder.SetValues({2.5});
+  builder.EndNodeField();
+  ASSERT_EQ(nodeFields.size(), 1u);
+  EXPECT_EQ(nodeFields[0]->name, "");
+  EXPECT_EQ(nodeFields[0]->values, (std::vector<std::vector<double>>{{2.5}}));
+  DeleteAll(nodeFields);
+}
+
+TEST(GmshBuilder, UnclosedFieldIsDeletedByItsBuilder)
+{
+  std::vector<CDataField*> nodeFields;
+  std::vector<CDataField*> elementFields;
+  const GmshNumberMap map;
+  DataFieldBuilder builder(&nodeFields, &elementFields, &map, &map);
+  builder.BeginNodeField();
+  builder.SetFieldCounts({0, 1, 3});
+  ASSERT_NE(builder.GetCurrentField(), nullptr);
+  // A new section drops the unclosed field; the leak checker sees the one left at the end.
+  builder.BeginElementField();
+  builder.EndElementField();
+  builder.BeginNodeField();
+  EXPECT_TRUE(nodeFields.empty());
+  EXPECT_EQ(elementFields.size(), 1u);
+  DeleteAll(elementFields);
+}
+
+struct CountHintCase
+{
+  const char* name;
+  std::string text;
+  std::string output = ParseOK;
+};
+
+class GmshCountHint : public testing::TestWithParam<CountHintCase>
+{
+};
+
+TEST_P(GmshCountHint, HugeCountsClaimNoMoreThanTheTextHolds)
+{
+  GmshLoad load;
+  const std::string& text = GetParam().text;
+  ASSERT_NO_THROW(load.Read(text));
+  EXPECT_EQ(load.output, GetParam().output);
+  EXPECT_LE(load.project->nodes.capacity(), text.size());
+  EXPECT_LE(load.project->elements.capacity(), text.size());
+  std::size_t rows = 0;
+  for (const CDataField* field : load.project->nodeData)
+  {
+    rows += field->values.size();
+  }
+  EXPECT_LE(rows, text.size());
+}
+
+std::string ManyHugeFields()
+{
+  std::string sections;
+  for (int i = 0; i < 50; ++i)
+  {
+    sections += "$NodeData 0 0 3 0 1 2147483647 $EndNodeData\n";
+  }
+  return sections;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, GmshCountHint,
+    testing::Values(
+        CountHintCase{"NodeCount",
+                      "$MeshFormat 2.2 0 8 $EndMeshFormat $Nodes 4294967295 1 0 0 0 $EndNodes "
+                      "$Elements 0 $EndElements"},
+        CountHintCase{"ElementCount",
+                      "$MeshFormat 2.2 0 8 $EndMeshFormat $Nodes 0 1 0 0 0 2 0 0 0 3 0 0 0 "
+                      "$EndNodes $Elements 4294967295 1 2 0 1 2 3 $EndElements"},
+        CountHintCase{"EntityCount", ThreeNodeFile("$NodeData 0 0 3 0 1 2147483647 10 1 "
+                                                   "$EndNodeData\n")},
+        CountHintCase{"EntityCountsOfManySections", ThreeNodeFile(ManyHugeFields())},
+        // A tag list holds exactly its count of values, so this one does not match.
+        CountHintCase{"TagCounts",
+                      ThreeNodeFile("$NodeData 1 \"a\" 0 4294967295 0 1 1 10 1 $EndNodeData"),
+                      std::string(NotExhausted) + ParseOK}),
+    [](const testing::TestParamInfo<CountHintCase>& info) { return info.param.name; });
+
+TEST(GmshBuilder, ProjectOutlivesCreator)
+{
+  auto creator = std::unique_ptr<cKorvanProjectBuilder_GMSH>(CreateProjectBuilder_GMSH());
+  std::istringstream in(ThreeNodeFile("$NodeData 0 0 3 0 1 3 10 1 $EndNodeData"));
+  testing::internal::CaptureStdout();
+  creator->Read(in);
+  testing::internal::GetCapturedStdout();
+  std::unique_ptr<CFEMProject1> project(creator->GetProject());
+  creator.reset();
+  ASSERT_EQ(project->elements.size(), 1u);
+  EXPECT_EQ(CShapeFunctionsFactory::GetName(FamilyOf(project->elements[0])), "Lagrange2D_3");
+  EXPECT_EQ(project->nodeData.size(), 1u);
+}
+
+} // namespace

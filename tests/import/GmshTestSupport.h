@@ -1,0 +1,74 @@
+#pragma once
+
+#include "fe/CFEMProject1.h"
+#include "fe/CFiniteElement.h"
+#include "fe/CNode.h"
+#include "import/cKorvanProjectBuilder_GMSH.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+// One Gmsh load from a text: the creator, the project it filled (deleted before the creator,
+// as the application does) and what the reader wrote to standard output.
+struct GmshLoad
+{
+  std::unique_ptr<cKorvanProjectBuilder_GMSH> creator{CreateProjectBuilder_GMSH()};
+  std::unique_ptr<CFEMProject1> project{creator->GetProject()};
+  std::string output;
+
+  // Exceptions of the reader pass on; the output is kept either way.
+  void Read(const std::string& text)
+  {
+    std::istringstream in(text);
+    std::ostringstream written;
+    std::streambuf* const saved = std::cout.rdbuf(written.rdbuf());
+    try
+    {
+      creator->Read(in);
+    }
+    catch (...)
+    {
+      std::cout.rdbuf(saved);
+      output = written.str();
+      throw;
+    }
+    std::cout.rdbuf(saved);
+    output = written.str();
+  }
+
+  // The text of the exception Read throws, or "" when it throws none.
+  std::string ReadError(const std::string& text)
+  {
+    try
+    {
+      Read(text);
+    }
+    catch (const std::exception& error)
+    {
+      return error.what();
+    }
+    return "";
+  }
+};
+
+inline const char* const ParseOK = "\n\n=================Parse OK ======================\n\n";
+inline const char* const NotExhausted = "\nInput not exhausted!\n";
+
+// A file with the header on lines 1 to 3, then the given node records, element records and
+// whatever follows the elements.
+inline std::string GmshFile(const std::string& nodes, const std::string& elements,
+                            const std::string& after = "")
+{
+  return "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n0\n" + nodes + "$EndNodes\n$Elements\n0\n" +
+         elements + "$EndElements\n" + after;
+}
+
+// Three nodes numbered 10, 20, 30 and one triangle over them, numbered 7.
+inline std::string ThreeNodeFile(const std::string& after)
+{
+  return GmshFile("10 0 0 0\n20 1 0 0\n30 0 1 0\n", "7 2 2 0 1 10 20 30\n", after);
+}

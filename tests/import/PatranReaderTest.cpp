@@ -1,0 +1,539 @@
+#include "import/cNTLDataReader.h"
+
+#include "fe/CFEMProject1.h"
+#include "fe/CFiniteElementIsoparametricSolid.h"
+#include "fe/CMaterialSolid.h"
+#include "fe/CNode.h"
+#include "fe/CShapeFunctionsFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const std::string DataDir = std::string(KORVAN_TEST_DATA) + "/patran/";
+const std::string Separator = "\n\n" + std::string(96, '-') + "\n";
+
+std::string Header(int it, int id, int iv, int kc, int n1 = 0, int n2 = 0)
+{
+  std::ostringstream s;
+  s << it << ' ' << id << ' ' << iv << ' ' << kc << ' ' << n1 << ' ' << n2 << " 0 0 0\n";
+  return s.str();
+}
+
+// Title and summary packets announcing the given counts.
+std::string Prelude(int nodes, int elements)
+{
+  return Header(25, 0, 0, 1) + "test model\n" + Header(26, 0, 0, 1, nodes, elements) +
+         "summary card\n";
+}
+
+std::string Node(int id, const char* coordinates)
+{
+  return Header(1, id, 0, 2) + coordinates + "\n1G 6 0 0 000000\n";
+}
+
+// An element packet with its IDs on one free-format card.
+std::string Element(int id, int shape, int pid, const std::string& nodeIDs, int count)
+{
+  return Header(2, id, shape, 2) + std::to_string(count) + " 0 " + std::to_string(pid) +
+         " 0 0.0 0.0 0.0\n" + nodeIDs + "\n";
+}
+
+std::string ReadFile(const std::string& name)
+{
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string TriangleNodes = Node(1, "0 0 0") + Node(2, "1 0 0") + Node(3, "0 1 0");
+// Material 1, given by PID -1.
+const std::string Triangle = TriangleNodes + Element(1, 3, -1, "1 2 3", 3);
+
+// Every test runs in its own temporary working directory, which receives "UnsupportedPkg.log";
+// standard output (the logger) and standard error are captured.
+class PatranReaderTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    char pattern[] = "/tmp/korvan-patran-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory = pattern;
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+    savedOut = std::cout.rdbuf(out.rdbuf());
+    savedErr = std::cerr.rdbuf(err.rdbuf());
+  }
+
+  void TearDown() override
+  {
+    std::cout.rdbuf(savedOut);
+    std::cerr.rdbuf(savedErr);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(directory);
+  }
+
+  // Reads the text with a new reader and hands its project over.
+  std::unique_ptr<CFEMProject1> Load(const std::string& text)
+  {
+    std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+    std::istringstream in(text);
+    reader->Read(in);
+    return std::unique_ptr<CFEMProject1>(reader->GetProject());
+  }
+
+  std::unique_ptr<CFEMProject1> LoadFile(const std::string& name)
+  {
+    std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+    reader->LoadFromFile(name);
+    return std::unique_ptr<CFEMProject1>(reader->GetProject());
+  }
+
+  std::filesystem::path directory;
+  std::filesystem::path previous;
+  std::ostringstream out;
+  std::ostringstream err;
+  std::streambuf* savedOut = nullptr;
+  std::streambuf* savedErr = nullptr;
+};
+
+enum class Thrown
+{
+  Runtime,
+  InvalidArgument
+};
+
+struct ErrorCase
+{
+  const char* name;
+  std::string text;
+  Thrown kind;
+  std::string message;
+};
+
+TEST_F(PatranReaderTest, MalformedFilesThrowTheirErrors)
+{
+  const std::string prefix = "\nError reading neutral file :";
+  const std::string badLine = "\nError reading neutral file : Bad line nr ";
+  const ErrorCase cases[] = {
+      {"empty file", "", Thrown::Runtime, prefix + " first line of file is wrong :\n\n : \"\""},
+      {"first line not a header", "hello\n", Thrown::Runtime,
+       prefix + " first line of file is wrong :\n\n : \"hello\""},
+      {"summary first", Header(26, 0, 0, 1) + "x\n", Thrown::Runtime,
+       prefix + " wrong type of first package : 26  instead of expected : 25 \n"},
+      {"second header broken", Header(25, 0, 0, 1) + "title\n2 x\n", Thrown::Runtime,
+       prefix + " header of second data package is wrong !!!\n\n "},
+      {"second packet not a summary", Header(25, 0, 0, 1) + "title\n" + Node(1, "0 0 0"),
+       Thrown::Runtime, prefix + " wrong type of second package : 1  instead of expected : 26\n"},
+      {"letter in a later header", Prelude(0, 0) + "1 1 0 2 0 x 0 0 0\n", Thrown::Runtime,
+       prefix + " current line is :1 1 0 2 0 x 0 0 0"},
+      {"blank line before the end packet", Prelude(0, 0) + "\n" + Header(99, 0, 0, 1),
+       Thrown::Runtime, prefix + " current line is :"},
+      {"short node card", Prelude(1, 0) + Header(1, 7, 0, 2) + "1.0 2.0\n1G\n", Thrown::Runtime,
+       badLine + "6: \"1.0 2.0\" "},
+      {"node card missing", Prelude(1, 0) + Header(1, 7, 0, 2), Thrown::Runtime,
+       badLine + "6: \"\" "},
+      {"element card 1 does not parse", Prelude(0, 1) + Header(2, 1, 3, 2) + "x y z\n1 2 3\n",
+       Thrown::Runtime, badLine + "6: \"x y z\" "},
+      {"element with too few IDs", Prelude(0, 1) + Element(1, 3, 0, "1 2", 3), Thrown::Runtime,
+       badLine + "7: \"1 2\" "},
+      {"continuation card missing", Prelude(0, 1) + Element(1, 8, 0, "1 2 3 4 5 6 7 8 9 10", 12),
+       Thrown::Runtime, badLine + "8: \"\" "},
+      {"unknown node ID",
+       Prelude(2, 1) + Node(101, "0 0 0") + Node(205, "1 0 0") + Element(1, 3, 0, "101 205 300", 3),
+       Thrown::InvalidArgument, "sought key 300 not found in the  map"},
+      {"unknown property", Prelude(3, 2) + Triangle + Element(2, 3, 7, "1 2 3", 3),
+       Thrown::InvalidArgument, "sought key 7 not found in the  map"},
+  };
+  for (const ErrorCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    try
+    {
+      Load(c.text);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::invalid_argument& e)
+    {
+      EXPECT_EQ(c.kind, Thrown::InvalidArgument);
+      EXPECT_EQ(e.what(), c.message);
+    }
+    catch (const std::runtime_error& e)
+    {
+      EXPECT_EQ(c.kind, Thrown::Runtime);
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST_F(PatranReaderTest, NodesAreNumberedByPositionAndElementsFindThemById)
+{
+  // The element comes before the nodes it names: elements are made after the whole file.
+  const std::string text = Prelude(3, 1) + Element(9, 3, 0, "300 101 205", 3) +
+                           Node(101, "1.5 -2.5 0.5") + Node(205, "-1e-3 2E+2 +3") +
+                           Node(300, "0 0 -7.25") + Header(99, 0, 0, 1);
+  const auto project = Load(text);
+  ASSERT_EQ(project->nodes.size(), 3u);
+  const double expected[3][3] = {{1.5, -2.5, 0.5}, {-1e-3, 200.0, 3.0}, {0.0, 0.0, -7.25}};
+  for (unsigned i = 0; i < 3; ++i)
+  {
+    EXPECT_EQ(project->nodes[i]->number, i);
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      EXPECT_EQ(project->nodes[i]->coordinates(k, 0), expected[i][k]) << i << ", " << k;
+    }
+  }
+  ASSERT_EQ(project->elements.size(), 1u);
+  const std::vector<CNode*> order = {project->nodes[2], project->nodes[0], project->nodes[1]};
+  EXPECT_EQ(project->elements[0]->nodes, order);
+  EXPECT_EQ(project->title, "test model");
+  EXPECT_EQ(out.str(), "") << "counts as announced give no status";
+}
+
+// The same two-element model, once in Patran's 16-column layout and once free-format.
+class PatranLayoutTest : public PatranReaderTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(PatranLayoutTest, BothLayoutsReadTheSameModel)
+{
+  const auto project = LoadFile(DataDir + GetParam());
+  EXPECT_EQ(project->title, "Block of two elements");
+  const double coordinates[9][3] = {
+      {-1.0, 1.0, -0.75},      {2.5e-3, -1.25e2, 0.0}, {3.0e5, 4.5e-7, -6.0e10},
+      {-7.0e-12, 8.0, -1e100}, {0.0, 0.0, 1.0},        {1.0, 0.0, 1.0},
+      {1.0, 1.0, 1.0},         {0.0, 1.0, 1.0},        {0.5, 0.5, 2.0}};
+  ASSERT_EQ(project->nodes.size(), 9u);
+  for (unsigned i = 0; i < 9; ++i)
+  {
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      const double want = coordinates[i][k];
+      EXPECT_NEAR(project->nodes[i]->coordinates(k, 0), want, std::fabs(want) * 1e-15)
+          << "node " << i << " coordinate " << k;
+    }
+  }
+  ASSERT_EQ(project->elements.size(), 2u);
+  ASSERT_EQ(project->elements[0]->nodes.size(), 8u);
+  for (unsigned j = 0; j < 8; ++j)
+  {
+    EXPECT_EQ(project->elements[0]->nodes[j], project->nodes[j]);
+  }
+  const std::vector<CNode*> tet = {project->nodes[4], project->nodes[5], project->nodes[6],
+                                   project->nodes[8]};
+  EXPECT_EQ(project->elements[1]->nodes, tet);
+
+  // Hexahedron: property 1 names material 1; tetrahedron: PID -2 names material 2.
+  const CMaterial* iso = project->elements[0]->material;
+  ASSERT_NE(dynamic_cast<const CMaterialSolidIsotropic*>(iso), nullptr);
+  double value = 0.0;
+  ASSERT_TRUE(iso->GetConstant("E", value));
+  EXPECT_DOUBLE_EQ(value, 2.1e11);
+  ASSERT_TRUE(iso->GetConstant("nu", value));
+  EXPECT_DOUBLE_EQ(value, 0.3);
+  const CMaterial* ortho = project->elements[1]->material;
+  ASSERT_NE(dynamic_cast<const CMaterialSolidOrthotropic*>(ortho), nullptr);
+  const char* names[] = {"Ex", "Ey", "Ez", "nuxy", "nuyz", "nuxz", "Gxy", "Gyz", "Gxz"};
+  const double values[] = {1.5e11, 9.0e9, -9.5e9, 0.25, 0.35, 0.45, 5.0e9, 3.5e9, 4.5e9};
+  for (int k = 0; k < 9; ++k)
+  {
+    ASSERT_TRUE(ortho->GetConstant(names[k], value)) << names[k];
+    EXPECT_DOUBLE_EQ(value, values[k]) << names[k];
+  }
+  EXPECT_TRUE(project->materials.empty()) << "the named material table stays empty";
+  const std::vector<CMaterial*> owned = {project->elements[0]->material,
+                                         project->elements[1]->material};
+  EXPECT_EQ(project->unnamedMaterials, owned) << "the project owns the materials, in file order";
+
+  ASSERT_EQ(project->shapeFunctions.size(), 2u);
+  EXPECT_EQ(CShapeFunctionsFactory::GetName(project->shapeFunctions[0]), "Lagrange3D_4");
+  EXPECT_EQ(CShapeFunctionsFactory::GetName(project->shapeFunctions[1]), "Lagrange3D_8");
+  EXPECT_EQ(err.str(), "") << "all 96 material constants are read";
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_P(PatranLayoutTest, CarriageReturnLineFeedReadsAsLineFeed)
+{
+  std::string text = ReadFile(DataDir + GetParam());
+  std::string crlf;
+  for (const char c : text)
+  {
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  const auto lf = Load(text);
+  const auto dos = Load(crlf);
+  EXPECT_EQ(dos->title, "Block of two elements");
+  ASSERT_EQ(dos->nodes.size(), lf->nodes.size());
+  for (std::size_t i = 0; i < lf->nodes.size(); ++i)
+  {
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      EXPECT_EQ(dos->nodes[i]->coordinates(k, 0), lf->nodes[i]->coordinates(k, 0));
+    }
+  }
+  ASSERT_EQ(dos->elements.size(), 2u);
+  EXPECT_EQ(err.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(PatranFiles, PatranLayoutTest,
+                         ::testing::Values("block_e16.out", "block_free.out"));
+
+TEST_F(PatranReaderTest, MaterialNumberComesFromPropertyOrNegatedPid)
+{
+  struct Case
+  {
+    int pid;
+    const char* properties;
+    int materialId;
+  };
+  // Materials 0 and 3 exist; property 7 names material 3.
+  const Case cases[] = {{7, "4 7 3 1 0 0 0 0 0\nx\n", 3}, {-3, "", 3}, {0, "", 0}};
+  std::string materials;
+  for (const int id : {0, 3})
+  {
+    materials += Header(3, id, 1, 20);
+    for (int k = 1; k <= 96; ++k)
+    {
+      const double v = k == 28 ? 1000.0 + id : (k == 31 ? 0.25 : 0.0);
+      materials += std::to_string(v) + (k % 5 == 0 || k == 96 ? "\n" : " ");
+    }
+  }
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.pid);
+    const auto project = Load(Prelude(3, 1) + materials + c.properties + TriangleNodes +
+                              Element(1, 3, c.pid, "1 2 3", 3));
+    ASSERT_EQ(project->elements.size(), 1u);
+    const CMaterial* material = project->elements[0]->material;
+    ASSERT_NE(material, nullptr);
+    double E = 0.0;
+    ASSERT_TRUE(material->GetConstant("E", E));
+    EXPECT_EQ(E, 1000.0 + c.materialId);
+  }
+  // Without material 0 the element gets none.
+  const auto project = Load(Prelude(3, 1) + TriangleNodes + Element(1, 3, 0, "1 2 3", 3));
+  ASSERT_EQ(project->elements.size(), 1u);
+  EXPECT_EQ(project->elements[0]->material, nullptr);
+}
+
+TEST_F(PatranReaderTest, MaterialConstantsByPositionAndTheirCount)
+{
+  struct Case
+  {
+    int type;
+    int constants;
+    bool made;
+  };
+  const Case cases[] = {{1, 96, true}, {1, 95, true}, {3, 96, true}, {2, 96, false}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.type) + " with " + std::to_string(c.constants));
+    err.str("");
+    std::string packet = Header(3, 5, c.type, (c.constants + 4) / 5);
+    for (int k = 1; k <= c.constants; ++k)
+    {
+      packet += std::to_string(k) + ".5" + (k % 5 == 0 || k == c.constants ? "\n" : " ");
+    }
+    const auto project =
+        Load(Prelude(3, 1) + packet + TriangleNodes + Element(1, 3, -5, "1 2 3", 3));
+    const CMaterial* material = project->elements.at(0)->material;
+    EXPECT_EQ(material != nullptr, c.made);
+    if (c.constants != 96)
+    {
+      EXPECT_EQ(err.str(), "\nWARNING: \nReading material nr 5 : number of material constants is " +
+                               std::to_string(c.constants) + " but should be 96 \n !!!\n ");
+    }
+    else
+    {
+      EXPECT_EQ(err.str(), "");
+    }
+    double value = 0.0;
+    if (c.type == 1)
+    {
+      ASSERT_TRUE(material->GetConstant("E", value));
+      EXPECT_EQ(value, 28.5);
+      ASSERT_TRUE(material->GetConstant("nu", value));
+      EXPECT_EQ(value, 31.5);
+    }
+    else if (c.type == 3)
+    {
+      ASSERT_TRUE(material->GetConstant("Ex", value));
+      EXPECT_EQ(value, 28.5);
+      ASSERT_TRUE(material->GetConstant("Gxz", value));
+      EXPECT_EQ(value, 36.5);
+    }
+  }
+}
+
+TEST_F(PatranReaderTest, MaterialsOutliveTheReader)
+{
+  std::unique_ptr<CFEMProject1> project;
+  {
+    std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+    std::istringstream in(Prelude(3, 1) + Header(3, 1, 1, 1) + "1 2 3\n" + Triangle);
+    reader->Read(in);
+    project.reset(reader->GetProject());
+  }
+  const CMaterial* material = project->elements.at(0)->material;
+  ASSERT_NE(material, nullptr);
+  double nu = -1.0;
+  ASSERT_TRUE(material->GetConstant("nu", nu));
+  EXPECT_EQ(nu, 0.0);
+  EXPECT_EQ(material->D.Rows(), 6u);
+  ASSERT_EQ(project->unnamedMaterials.size(), 1u);
+  EXPECT_EQ(project->unnamedMaterials[0], material);
+}
+
+TEST_F(PatranReaderTest, UnsupportedPacketGoesToLogAndStatus)
+{
+  const auto project = Load(Prelude(0, 0) + Header(6, 1, 0, 3) + "a 1\n  b\nc\n" +
+                            Header(-4, 0, 0, 0) + Header(99, 0, 0, 1));
+  EXPECT_EQ(ReadFile("UnsupportedPkg.log"),
+            Separator + "6 1 0 3 0 0 0 0 0\na 1\n  b\nc\n" + Separator + "-4 0 0 0 0 0 0 0 0\n");
+  EXPECT_EQ(out.str(), "-status of NTL : There where unsupported package types :{-4, 6, } \n\n");
+}
+
+TEST_F(PatranReaderTest, LaterLoadsAppendToTheLog)
+{
+  Load(Prelude(0, 0) + Header(6, 1, 0, 1) + "first\n");
+  Load(Prelude(0, 0) + Header(7, 2, 0, 1) + "second\n");
+  EXPECT_EQ(ReadFile("UnsupportedPkg.log"),
+            Separator + "6 1 0 1 0 0 0 0 0\nfirst\n" + Separator + "7 2 0 1 0 0 0 0 0\nsecond\n");
+}
+
+TEST_F(PatranReaderTest, FirstUnsupportedPacketOfTheRunTruncatesTheLog)
+{
+  // A fresh process, so that this load is the first of its run.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::ofstream("UnsupportedPkg.log") << "left from an earlier run\n";
+        Load(Prelude(0, 0) + Header(6, 1, 0, 1) + "card\n");
+        const bool truncated =
+            ReadFile("UnsupportedPkg.log") == Separator + "6 1 0 1 0 0 0 0 0\ncard\n";
+        // The child skips TearDown: leave no directory behind.
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(directory);
+        std::exit(truncated ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PatranReaderTest, CardLoopsStopAtTheEndOfTheInput)
+{
+  const int huge = 2147483647;
+  Load(Prelude(0, 0) + Header(5, 0, 0, huge) + "x\n");
+  Load(Prelude(0, 0) + Header(4, 1, 1, huge) + "y\n");
+  EXPECT_EQ(out.str(), "");
+  Load(Prelude(0, 0) + Header(3, 4, 1, huge) + "1.5 2.5\n");
+  EXPECT_EQ(err.str(), "\nWARNING: \nReading material nr 4 : number of material constants is 2 "
+                       "but should be 96 \n !!!\n ");
+  // Only cards that were read are copied to the log.
+  Load(Prelude(0, 0) + Header(8, 0, 0, huge) + "only card\n");
+  EXPECT_EQ(ReadFile("UnsupportedPkg.log"), Separator + "8 0 0 2147483647 0 0 0 0 0\nonly card\n");
+}
+
+TEST_F(PatranReaderTest, SkippedPacketsLeaveNoTrace)
+{
+  // Type 5 skips KC cards; type 17 always skips two, whatever KC says.
+  const auto project =
+      Load(Prelude(1, 0) + Header(5, 0, 0, 3) + "1 1 0 2 0 0 0 0 0\nx\ny\n" + Header(17, 0, 0, 0) +
+           "a\nb\n" + Header(18, 0, 0, 1) + "c\n" + Node(4, "1 2 3") + Header(99, 0, 0, 1));
+  ASSERT_EQ(project->nodes.size(), 1u);
+  EXPECT_EQ(project->nodes[0]->coordinates(2, 0), 3.0);
+  EXPECT_FALSE(std::filesystem::exists("UnsupportedPkg.log"));
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(PatranReaderTest, EndPacketEndsTheFile)
+{
+  const auto project =
+      Load(Prelude(3, 1) + Triangle + Header(99, 0, 0, 1) + "\n\n   \nnot a header\n");
+  EXPECT_EQ(project->elements.size(), 1u);
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(PatranReaderTest, StatusReportsCountsDifferentFromTheSummary)
+{
+  std::string nodes;
+  for (int id = 1; id <= 8; ++id)
+  {
+    nodes += Node(id, "0 0 0");
+  }
+  // Shape code 2 (a bar) is left out, so one element fewer than announced.
+  const auto project =
+      Load(Prelude(10, 2) + nodes + Element(1, 2, 0, "1 2", 2) + Element(2, 4, 0, "1 2 3 4", 4));
+  EXPECT_EQ(project->elements.size(), 1u);
+  EXPECT_EQ(out.str(), " element of NTL shape 2  not implemented \n"
+                       "- status of NTL : Read only 8  nodes, but expected  10 \n\n"
+                       "- status of NTL : Read only 1  elements, but expected  2 \n\n");
+}
+
+TEST_F(PatranReaderTest, ElementWithWrongNodeCountIsLeftOut)
+{
+  std::string nodes;
+  for (int id = 1; id <= 12; ++id)
+  {
+    nodes += Node(id, "0 0 0");
+  }
+  // A 10-node tetrahedron: its IDs fill one card and KC counts a third card of extra data.
+  const std::string tet10 =
+      Header(2, 12, 5, 3, 1) + "10 0 0 0 0.0 0.0 0.0\n" + "1 2 3 4 5 6 7 8 9 10\n" + "1.0 2.0\n";
+  // A 12-node element whose IDs continue on a second card.
+  const std::string wide = Header(2, 13, 8, 4, 1) + "12 0 0\n" +
+                           "       1       2       3       4       5       6       7       8"
+                           "       9      10\n" +
+                           "      11      12\n" + "0.0\n";
+  const auto project = Load(Prelude(12, 3) + nodes + tet10 + wide + Element(14, 3, 0, "1 2 3", 3) +
+                            Header(99, 0, 0, 1));
+  ASSERT_EQ(project->elements.size(), 1u);
+  EXPECT_EQ(project->elements[0]->nodes.size(), 3u);
+  EXPECT_EQ(out.str(), " element 12 of NTL shape 5  with 10 nodes instead of 4  not implemented \n"
+                       " element 13 of NTL shape 8  with 12 nodes instead of 8  not implemented \n"
+                       "- status of NTL : Read only 1  elements, but expected  3 \n\n");
+  ASSERT_EQ(project->shapeFunctions.size(), 1u) << "refused elements bring no family";
+  EXPECT_EQ(CShapeFunctionsFactory::GetName(project->shapeFunctions[0]), "Lagrange2D_3");
+}
+
+TEST_F(PatranReaderTest, FixedColumnHeadersAndIdsFillTheirFields)
+{
+  // Eight-digit IDs fill their fields with no blank before them.
+  const std::string text =
+      Prelude(3, 1) +
+      " 112345678       0       2       0       0       0       0       0\n0 0 0\n1G\n"
+      " 123456789       0       2       0       0       0       0       0\n1 0 0\n1G\n"
+      " 1       5       0       2       0       0       0       0       0\n0 1 0\n1G\n"
+      " 2       1       3       2       0       0       0       0       0\n"
+      "       3       0       0       0 0.000000000E+00 0.000000000E+00 0.000000000E+00\n"
+      "       51234567812345678\n" +
+      "99       0       0       1       0       0       0       0       0\n";
+  const auto project = Load(text);
+  ASSERT_EQ(project->elements.size(), 1u);
+  const std::vector<CNode*> order = {project->nodes[2], project->nodes[0], project->nodes[0]};
+  EXPECT_EQ(project->elements[0]->nodes, order);
+}
+
+TEST_F(PatranReaderTest, AnnouncedCountsReserveNoMoreThanTheFileHolds)
+{
+  const auto project = Load(Prelude(2000000000, 2000000000) + Triangle);
+  EXPECT_EQ(project->nodes.size(), 3u);
+  EXPECT_LT(project->nodes.capacity(), 100u);
+  EXPECT_LT(project->elements.capacity(), 100u);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// Reads a model with the project creator the window uses for its file type, optionally prints a
+// one-line summary, and solves it as the window does when it carries an equation.
+
+#include "fe/CFEMProject1.h"
+#include "fe/CFE_Equation.h"
+#include "fe/CLargeMatrix.h"
+#include "fe/CMatrixArena.h"
+#include "fe/CNode.h"
+#include "import/CFEMProjectCreator.h"
+#include "import/cKorvanProjectBuilder_GMSH.h"
+#include "import/cNTLDataReader.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+struct Options
+{
+  std::string format = "native";
+  bool summary = false;
+  bool timings = false;
+  std::string file;
+};
+
+const char* const Usage =
+    "usage: fesolve [--format native|gmsh|patran] [--summary] [--timings] FILE\n";
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+  for (int i = 1; i < argc; ++i)
+  {
+    const std::string arg = argv[i];
+    if (arg == "--format" && i + 1 < argc)
+    {
+      options.format = argv[++i];
+    }
+    else if (arg == "--summary")
+    {
+      options.summary = true;
+    }
+    else if (arg == "--timings")
+    {
+      options.timings = true;
+    }
+    else if (!arg.empty() && arg[0] != '-' && options.file.empty())
+    {
+      options.file = arg;
+    }
+    else
+    {
+      return false;
+    }
+  }
+  return !options.file.empty() &&
+         (options.format == "native" || options.format == "gmsh" || options.format == "patran");
+}
+
+// The creator the window picks for the file type.
+CFEMProjectFileCreator* MakeCreator(const std::string& format)
+{
+  if (format == "gmsh")
+  {
+    return CreateProjectBuilder_GMSH();
+  }
+  if (format == "patran")
+  {
+    return CreateNTLDataReader();
+  }
+  return CreateFEMProjectFileCreator();
+}
+
+std::unique_ptr<CFEMProject1> Load(const Options& options)
+{
+  std::unique_ptr<CFEMProjectFileCreator> creator(MakeCreator(options.format));
+  creator->LoadFromFile(options.file);
+  return std::unique_ptr<CFEMProject1>(creator->GetProject());
+}
+
+void PrintSummary(const CFEMProject1& project)
+{
+  double low[3] = {0.0, 0.0, 0.0};
+  double high[3] = {0.0, 0.0, 0.0};
+  // A model without nodes has no extent; its bounds read as zeros.
+  for (std::size_t i = 0; i < project.nodes.size(); ++i)
+  {
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      const double x = project.nodes[i]->coordinates(k, 0);
+      if (i == 0 || x < low[k])
+      {
+        low[k] = x;
+      }
+      if (i == 0 || x > high[k])
+      {
+        high[k] = x;
+      }
+    }
+  }
+  std::cout << "nodes=" << project.nodes.size() << " elements=" << project.elements.size()
+            << " materials=" << project.materials.size()
+            << " nodefields=" << project.nodeData.size()
+            << " elementfields=" << project.elementData.size()
+            << " equations=" << project.equations.size() << " bounds=" << low[0] << ',' << high[0]
+            << ',' << low[1] << ',' << high[1] << ',' << low[2] << ',' << high[2] << std::endl;
+}
+
+double PeakMegabytes()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+double Seconds(std::chrono::steady_clock::duration d)
+{
+  return std::chrono::duration<double>(d).count();
+}
+
+// The solver's own stopwatches time decomposition and substitution on the processor clock;
+// assembly is what remains of the solve.
+void PrintTimings(double read, double solve, const CFEMProject1& project)
+{
+  double decomposition = 0.0;
+  double substitution = 0.0;
+  double skylineMegabytes = 0.0;
+  if (!project.solvers.empty())
+  {
+    const CLargeMatrix& matrix = *project.solvers.front();
+    decomposition = double(matrix.GetDecompositionTimer().elapsedTicks) / CLOCKS_PER_SEC;
+    substitution = double(matrix.GetSolutionTimer().elapsedTicks) / CLOCKS_PER_SEC;
+    // Values and spare doubles, heights and row extents, column pointers.
+    const double n = matrix.GetSize();
+    skylineMegabytes = (8.0 * double(matrix.GetNNZ()) + n * (8.0 + 4.0 + 4.0 + sizeof(double*))) /
+                       (1024.0 * 1024.0);
+  }
+  const double assembly = solve > 0.0 ? std::max(0.0, solve - decomposition - substitution) : 0.0;
+  std::cerr << "read=" << read << "s assembly=" << assembly << "s decomposition=" << decomposition
+            << "s substitution=" << substitution << "s peak_memory=" << PeakMegabytes()
+            << "MB skyline=" << skylineMegabytes << "MB" << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  Options options;
+  if (!ParseOptions(argc, argv, options))
+  {
+    std::cerr << Usage;
+    return 2;
+  }
+  CMatrixArena::Initialize();
+  try
+  {
+    const auto readStart = std::chrono::steady_clock::now();
+    std::unique_ptr<CFEMProject1> project = Load(options);
+    const double read = Seconds(std::chrono::steady_clock::now() - readStart);
+    if (options.summary)
+    {
+      PrintSummary(*project);
+    }
+    double solve = 0.0;
+    if (!project->equations.empty())
+    {
+      const auto solveStart = std::chrono::steady_clock::now();
+      project->Solve();
+      solve = Seconds(std::chrono::steady_clock::now() - solveStart);
+      project->equations.front()->PrintResults(std::cout);
+      std::cout.flush();
+    }
+    if (options.timings)
+    {
+      PrintTimings(read, solve, *project);
+    }
+  }
+  catch (const std::exception& e)
+  {
+    std::cout.flush();
+    std::cerr << e.what() << std::endl;
+    return 1;
+  }
+  catch (...)
+  {
+    std::cout.flush();
+    std::cerr << "fesolve: unknown error" << std::endl;
+    return 1;
+  }
+  return 0;
+}
