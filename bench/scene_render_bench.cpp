@@ -43,7 +43,7 @@ Mesh.CharacteristicLengthMax = 0.12;
 
 const int Width = 1280;
 const int Height = 1024;
-const int Turns = 5;
+const int Turns = 7;
 
 using Clock = std::chrono::steady_clock;
 
@@ -166,6 +166,12 @@ int main(int argc, char** argv)
     window->Render();
     turns.push_back(Since(start));
   }
+  std::printf("turns             ");
+  for (double t : turns)
+  {
+    std::printf(" %.3f", t);
+  }
+  std::printf(" s\n");
   std::sort(turns.begin(), turns.end());
 
   std::printf("SetFemProject      %8.3f s   (grid build and camera reset)\n", setSeconds);

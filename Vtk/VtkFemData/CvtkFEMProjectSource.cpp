@@ -1,5 +1,8 @@
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 #include <limits>
 
@@ -168,6 +171,46 @@ int CvtkFEMProjectSource::RequestInformation(vtkInformation*, vtkInformationVect
   return 1;
 }
 
+namespace
+{
+
+// The cell build of InsertElementCell with node numbers translated through a flat table. Elements
+// of a mesh share a handful of family objects, so the family's classification is reused.
+void InsertCellsThroughTable(vtkUnstructuredGrid* grid,
+                             const std::vector<CFiniteElement*>& elements,
+                             const std::vector<int>& table)
+{
+  const CShapeFunctions* lastFamily = nullptr;
+  ElementCellKind lastKind;
+  vtkIdType ids[8];
+  for (const CFiniteElement* element : elements)
+  {
+    const auto* iso = dynamic_cast<const CFiniteElementIsoparametric*>(element);
+    if (iso == nullptr)
+      continue;
+    if (iso->shapeFunctions != lastFamily || lastFamily == nullptr)
+    {
+      lastKind = ClassifyElement(element);
+      lastFamily = iso->shapeFunctions;
+    }
+    if (lastKind.support != ElementCellKind::Supported ||
+        element->nodes.size() != static_cast<std::size_t>(lastKind.pointCount))
+      continue;
+    bool complete = true;
+    for (int k = 0; k < lastKind.pointCount && complete; ++k)
+    {
+      const CNode* node = element->nodes[static_cast<std::size_t>(k)];
+      const int id = node && node->number < table.size() ? table[node->number] : -1;
+      complete = id >= 0;
+      ids[k] = id;
+    }
+    if (complete)
+      grid->InsertNextCell(lastKind.cellType, lastKind.pointCount, ids);
+  }
+}
+
+} // namespace
+
 int CvtkFEMProjectSource::RequestData(vtkInformation*, vtkInformationVector**,
                                       vtkInformationVector* outputVector)
 {
@@ -196,18 +239,33 @@ int CvtkFEMProjectSource::RequestData(vtkInformation*, vtkInformationVector**,
   points->SetDataTypeToFloat();
   const vtkIdType pointCount = static_cast<vtkIdType>(Project->nodes.size());
   points->SetNumberOfPoints(pointCount);
+  unsigned largestNumber = 0;
   for (vtkIdType i = 0; i < pointCount; ++i)
   {
     const CNode* node = Project->nodes[static_cast<std::size_t>(i)];
     points->SetPoint(i, node->coordinates[0], node->coordinates[1], node->coordinates[2]);
     PointIds[node->number] = static_cast<int>(i);
+    largestNumber = std::max(largestNumber, node->number);
   }
 
   grid->AllocateEstimate(static_cast<vtkIdType>(Project->elements.size()), 8);
-  vtkNew<vtkIdList> ids;
-  for (const CFiniteElement* element : Project->elements)
+  // Every reader numbers its nodes densely, so a flat table translates the numbers of millions
+  // of element nodes without the map's cache misses; the map stays the record of ids.
+  const std::size_t nodeCount = Project->nodes.size();
+  if (nodeCount > 0 && largestNumber < 2 * nodeCount + 1024)
   {
-    InsertElementCell(grid, element, PointIds, ids);
+    std::vector<int> flat(std::size_t(largestNumber) + 1, -1);
+    for (const auto& entry : PointIds)
+      flat[entry.first] = entry.second;
+    InsertCellsThroughTable(grid, Project->elements, flat);
+  }
+  else
+  {
+    vtkNew<vtkIdList> ids;
+    for (const CFiniteElement* element : Project->elements)
+    {
+      InsertElementCell(grid, element, PointIds, ids);
+    }
   }
   grid->SetPoints(points);
 

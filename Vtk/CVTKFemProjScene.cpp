@@ -1,0 +1,170 @@
+#include "Vtk/CVTKFemProjScene.h"
+
+#include <vtkClipDataSet.h>
+#include <vtkDoubleArray.h>
+#include <vtkGlyph3D.h>
+#include <vtkImplicitPlaneWidget.h>
+#include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkPlane.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkSphereSource.h>
+#include <vtkUnstructuredGrid.h>
+
+#include "Vtk/ConnectAlgorithms.h"
+#include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
+#include "Vtk/VtkMolecule/cVtkMoleculeModelSource.h"
+#include "Vtk/cScalarField.h"
+#include "Vtk/cVtkFemViewObject.h"
+#include "Vtk/cVtkGlyph3D.h"
+#include "Vtk/cVtkPlaneClipperClbk.h"
+
+namespace new_version
+{
+
+CVTKFemProjScene::CVTKFemProjScene() : FemView(std::make_unique<cVtkFemViewObject>())
+{
+  GetRenderer()->SetBackground(0.5, 0.7, 0.8);
+}
+
+CVTKFemProjScene::~CVTKFemProjScene()
+{
+  for (const ClippingPlane& plane : ClippingPlanes)
+  {
+    plane.Widget->SetInteractor(nullptr);
+  }
+  RemoveViewObject(FemView.get());
+  if (cScalarField* field = FemView->GetScalarField())
+  {
+    RemoveViewObject(field);
+  }
+  if (MoleculeView)
+  {
+    RemoveViewObject(MoleculeView.get());
+  }
+  FemView.reset();
+  MoleculeView.reset();
+  MoleculeSource = nullptr;
+}
+
+int CVTKFemProjScene::SetFemProject(CFEMProject1* project)
+{
+  if (project == FemView->GetProject())
+  {
+    return 0;
+  }
+  RemoveViewObject(FemView.get());
+  FemView->SetProject(project);
+  AddViewObject(FemView.get());
+  FemView->UpdateScalarField(this);
+  // The grid leaves out cells it cannot draw and never throws inside the pipeline; the error
+  // surfaces here, where the first pipeline update of the new project would have raised it.
+  if (project)
+  {
+    CvtkFEMProjectSource::CheckProject(*project);
+  }
+  GetRenderer()->ResetCamera();
+  return 1;
+}
+
+void CVTKFemProjScene::ShowDisplacements()
+{
+  FemView->ShowDisplacements(this);
+}
+
+int CVTKFemProjScene::LoadMolecules(GLW::baseMolecularModel* model)
+{
+  auto source = vtkSmartPointer<cVtkMoleculeModelSource>::Take(cVtkMoleculeModelSource::New());
+  source->SetModel(model);
+  MoleculeSource = source;
+
+  vtkNew<vtkSphereSource> sphere;
+  AdoptObject(sphere);
+
+  auto view = std::make_unique<cVtkGlyph3D>(sphere.GetPointer());
+  if (MoleculeView)
+  {
+    RemoveViewObject(MoleculeView.get());
+  }
+  MoleculeView = std::move(view);
+  MoleculeView->Name = "Molecule Set";
+  AddViewObject(MoleculeView.get());
+  ConnectAlgorithms(MoleculeSource, MoleculeView->GetInput());
+  GetRenderer()->ResetCamera();
+
+  sphere->SetPhiResolution(10);
+  sphere->SetThetaResolution(10);
+  MoleculeView->GetGlyphFilter()->SetScaleFactor(2.0);
+  vtkProperty* property = MoleculeView->GetActor()->GetProperty();
+  property->SetPointSize(3.0);
+  property->SetColor(0.7, 0.4, 0.3);
+  property->SetInterpolation(2);
+  return 1;
+}
+
+void CVTKFemProjScene::ShowClippingPlane()
+{
+  vtkNew<cVtkPlaneClipperClbk> callback;
+  AdoptObject(callback, "Plane Cutter Callback");
+  vtkNew<vtkImplicitPlaneWidget> widget;
+  AdoptObject(widget, "Implicit Plane Widget");
+  ClippingPlanes.push_back({callback.GetPointer(), widget.GetPointer()});
+
+  FemView->InsertFilter(callback->GetClipper(), 1);
+
+  vtkRenderWindowInteractor* interactor = GetInteractor();
+  widget->SetInteractor(interactor);
+  widget->SetPlaceFactor(1.25);
+  // An unplaced widget shows nothing that can be grabbed: it goes on the FE grid's bounds.
+  CvtkFEMProjectSource* source = FemView->GetSource();
+  source->Update();
+  double bounds[6];
+  source->GetOutput()->GetBounds(bounds);
+  if (vtkMath::AreBoundsInitialized(bounds))
+  {
+    widget->PlaceWidget(bounds);
+    // Placing sizes the widget but leaves the plane at the world origin, often outside the
+    // grid, where it neither clips nor can be grabbed.
+    widget->SetOrigin((bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
+                      (bounds[4] + bounds[5]) / 2);
+  }
+  callback->Attach(widget);
+  // A widget cannot be enabled without an interactor.
+  if (interactor)
+  {
+    widget->SetEnabled(1);
+  }
+}
+
+cVtkFemViewObject* CVTKFemProjScene::GetFemView() const
+{
+  return FemView.get();
+}
+
+cVtkGlyph3D* CVTKFemProjScene::GetMoleculeView() const
+{
+  return MoleculeView.get();
+}
+
+cVtkMoleculeModelSource* CVTKFemProjScene::GetMoleculeSource() const
+{
+  return MoleculeSource;
+}
+
+std::size_t CVTKFemProjScene::GetClippingPlaneCount() const
+{
+  return ClippingPlanes.size();
+}
+
+vtkImplicitPlaneWidget* CVTKFemProjScene::GetClippingPlaneWidget(std::size_t index) const
+{
+  return index < ClippingPlanes.size() ? ClippingPlanes[index].Widget : nullptr;
+}
+
+cVtkPlaneClipperClbk* CVTKFemProjScene::GetClippingPlaneCallback(std::size_t index) const
+{
+  return index < ClippingPlanes.size() ? ClippingPlanes[index].Callback : nullptr;
+}
+
+} // namespace new_version

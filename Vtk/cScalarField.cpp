@@ -1,0 +1,192 @@
+#include "Vtk/cScalarField.h"
+
+#include <utility>
+
+#include <vtkDataArray.h>
+#include <vtkLookupTable.h>
+#include <vtkMapper.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkScalarBarActor.h>
+#include <vtkScalarBarRepresentation.h>
+#include <vtkScalarBarWidget.h>
+
+#include "Vtk/CVTKScene.h"
+#include "Vtk/cVtkContours.h"
+#include "Vtk/cVtkSurfaceContours.h"
+
+cScalarField::cScalarField(const std::string& name, vtkDataArray* scalars, int count)
+    : cVtkViewObject(""), Title(name), Scalars(scalars), Count(count)
+{
+  LookupTable = vtkSmartPointer<vtkLookupTable>::New();
+  if (!scalars)
+  {
+    return;
+  }
+  ComputeRange();
+
+  LookupTable->SetRange(Range);
+  LookupTable->Build();
+  LookupTable->GetHueRange(HueRange);
+  std::swap(HueRange[0], HueRange[1]);
+  LookupTable->SetHueRange(HueRange);
+  if (Count > 0)
+  {
+    LookupTable->SetNumberOfColors(Count);
+  }
+  // Resizing keeps the old entries until the next build, and the scalar bar reads the table
+  // without building it: the bar would show the first entries of the unswapped map.
+  LookupTable->Build();
+
+  Contours = std::make_unique<cVtkContours>(Count + 2, Range);
+  SurfaceContours = std::make_unique<cVtkSurfaceContours>(Count + 2, Range);
+  AddChild(Contours.get());
+  AddChild(SurfaceContours.get());
+  Contours->GetMapper()->SetLookupTable(LookupTable);
+  SurfaceContours->SetLookupTable(LookupTable);
+  Contours->Name = "Contours";
+  SurfaceContours->Name = "Surface Contours";
+
+  ScalarBarWidget = vtkSmartPointer<vtkScalarBarWidget>::New();
+  ScalarBarWidget->CreateDefaultRepresentation();
+  vtkScalarBarRepresentation* representation = ScalarBarWidget->GetScalarBarRepresentation();
+  // A wide, low viewport would otherwise turn the bar horizontal.
+  representation->SetAutoOrient(false);
+  representation->SetOrientation(1);
+  representation->SetPosition(0.9, 0.02);
+  representation->SetPosition2(0.1, 0.75);
+  ScalarBarActor = ScalarBarWidget->GetScalarBarActor();
+  ScalarBarActor->SetTitle(Title.c_str());
+  ScalarBarActor->SetLookupTable(LookupTable);
+  ScalarBarActor->SetTextPosition(vtkScalarBarActor::PrecedeScalarBar);
+  ScalarBarActor->SetNumberOfLabels(Count);
+  ScalarBarActor->SetPosition(0.0, 0.0);
+  ScalarBarActor->SetHeight(0.95);
+}
+
+cScalarField::~cScalarField()
+{
+  // A widget left on an interactor would receive its events after the field is gone.
+  if (ScalarBarWidget)
+  {
+    ScalarBarWidget->SetInteractor(nullptr);
+  }
+  LookupTable = nullptr;
+  SurfaceContours.reset();
+  Contours.reset();
+}
+
+void cScalarField::AddToScene(CVTKScene* scene)
+{
+  if (!scene)
+  {
+    return;
+  }
+  if (ScalarBarWidget)
+  {
+    vtkRenderWindowInteractor* interactor = scene->GetInteractor();
+    ScalarBarWidget->SetInteractor(interactor);
+    ScalarBarWidget->SetEnabled(interactor ? 1 : 0);
+  }
+  cVtkViewObject::AddToScene(scene);
+}
+
+void cScalarField::RemoveFromScene(CVTKScene* scene)
+{
+  cVtkViewObject::RemoveFromScene(scene);
+  if (ScalarBarWidget)
+  {
+    ScalarBarWidget->SetInteractor(nullptr);
+    ScalarBarWidget->SetEnabled(0);
+  }
+}
+
+void cScalarField::SetScalars(vtkDataArray* scalars, const std::string& name)
+{
+  Scalars = scalars;
+  if (!scalars)
+  {
+    return;
+  }
+  ComputeRange();
+  LookupTable->SetRange(Range);
+  if (Contours)
+  {
+    Contours->SetRange(Count + 2, Range);
+  }
+  if (SurfaceContours)
+  {
+    SurfaceContours->SetRange(Count + 2, Range);
+  }
+  if (ScalarBarActor)
+  {
+    ScalarBarActor->SetTitle(name.c_str());
+  }
+}
+
+void cScalarField::AttachToMapper(vtkMapper* mapper)
+{
+  if (mapper)
+  {
+    mapper->SetLookupTable(LookupTable);
+  }
+}
+
+void cScalarField::SetVisible(bool visible)
+{
+  Visible = visible;
+  for (cVtkAbstractViewObject* child : Children)
+  {
+    child->Visible = visible;
+  }
+}
+
+cVtkContours* cScalarField::GetContours() const
+{
+  return Contours.get();
+}
+
+cVtkSurfaceContours* cScalarField::GetSurfaceContours() const
+{
+  return SurfaceContours.get();
+}
+
+vtkLookupTable* cScalarField::GetLookupTable() const
+{
+  return LookupTable;
+}
+
+vtkScalarBarWidget* cScalarField::GetScalarBarWidget() const
+{
+  return ScalarBarWidget;
+}
+
+vtkScalarBarActor* cScalarField::GetScalarBarActor() const
+{
+  return ScalarBarActor;
+}
+
+vtkDataArray* cScalarField::GetScalars() const
+{
+  return Scalars;
+}
+
+const std::string& cScalarField::GetTitle() const
+{
+  return Title;
+}
+
+const double* cScalarField::GetRange() const
+{
+  return Range;
+}
+
+int cScalarField::GetCount() const
+{
+  return Count;
+}
+
+void cScalarField::ComputeRange()
+{
+  Scalars->GetRange(Range, 0);
+}

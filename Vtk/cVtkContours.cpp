@@ -1,0 +1,37 @@
+#include "Vtk/cVtkContours.h"
+
+#include <vtkContourFilter.h>
+#include <vtkNew.h>
+#include <vtkPolyDataMapper.h>
+
+#include "Vtk/ConnectAlgorithms.h"
+
+cVtkContours::cVtkContours(int count, const double* range)
+    : cVtkSimpleObject<vtkPolyDataMapper>(vtkNew<vtkPolyDataMapper>().GetPointer())
+{
+  ContourFilter = vtkSmartPointer<vtkContourFilter>::New();
+  Mapper->SetScalarVisibility(1);
+  Mapper->SetUseLookupTableScalarRange(1);
+  SetRange(count, range);
+  ConnectAlgorithms(ContourFilter, Mapper);
+}
+
+cVtkContours::~cVtkContours()
+{
+  ContourFilter = nullptr;
+}
+
+vtkAlgorithm* cVtkContours::GetInput()
+{
+  return ContourFilter;
+}
+
+void cVtkContours::SetRange(int count, const double* range)
+{
+  ContourFilter->GenerateValues(count, range[0], range[1]);
+}
+
+vtkContourFilter* cVtkContours::GetContourFilter() const
+{
+  return ContourFilter;
+}

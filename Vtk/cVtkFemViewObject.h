@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+
+#include <vtkSmartPointer.h>
+
+#include "Vtk/cVtkSimpleObject.h"
+#include "Vtk/cVtkViewObject.h"
+
+class CFEMProject1;
+class CVTKScene;
+class CvtkFEMProjectSource;
+class cScalarField;
+class cVtkGlyph3D;
+class vtkActor;
+class vtkDataSetMapper;
+class vtkDataSetSurfaceFilter;
+
+// What the user sees of a finite-element project: the surface with its edges, the nodes as
+// points, the displacement arrows and, while the FE source has scalars, a colour map with
+// contours. All of it is fed from the FE source, possibly through clip filters.
+class cVtkFemViewObject : public cVtkViewObject
+{
+public:
+  cVtkFemViewObject();
+  // Deletes the arrows, the scalar field, the points view and the main view, then releases the
+  // source. The owner takes this object and its scalar field out of the scene first.
+  ~cVtkFemViewObject() override;
+
+  // The main view, the points view and the surface contours draw the outer surface of what
+  // the pipeline ends with; they share one extraction of it instead of each making its own.
+  void ConnectChild(cVtkAbstractViewObject* child) override;
+
+  static void SetupMainView(vtkActor* actor);
+  static void SetupPointsView(vtkActor* actor);
+
+  // Does not touch the scene: the owner takes this object out before and puts it back after.
+  void SetProject(CFEMProject1* project);
+  // Creates, updates or hides the colour map; 1 when the source has scalars, else 0 (also
+  // without a scene).
+  int UpdateScalarField(CVTKScene* scene);
+  // Shows the solved displacements as arrows and as the coloured magnitude.
+  void ShowDisplacements(CVTKScene* scene);
+
+  CFEMProject1* GetProject() const;
+  CvtkFEMProjectSource* GetSource() const;
+  cVtkSimpleObject<vtkDataSetMapper>* GetMainView() const;
+  cVtkSimpleObject<vtkDataSetMapper>* GetPointsView() const;
+  // Null until the source first has scalars.
+  cScalarField* GetScalarField() const;
+  cVtkGlyph3D* GetArrows() const;
+  // The outer surface shared by the surface-drawing children.
+  vtkDataSetSurfaceFilter* GetSurfaceFilter() const;
+
+private:
+  CFEMProject1* Project = nullptr;
+  vtkSmartPointer<CvtkFEMProjectSource> Source;
+  vtkSmartPointer<vtkDataSetSurfaceFilter> Surface;
+  // Declared in the order of construction, so that members go in the reverse order.
+  std::unique_ptr<cVtkSimpleObject<vtkDataSetMapper>> MainView;
+  std::unique_ptr<cVtkSimpleObject<vtkDataSetMapper>> PointsView;
+  std::unique_ptr<cScalarField> ScalarField;
+  std::unique_ptr<cVtkGlyph3D> Arrows;
+};

@@ -1,0 +1,389 @@
+// Renders the FE scene offscreen and compares each image with a committed baseline. The image
+// made is written beside the test program (render_images/) so it can be looked at; setting
+// KORVAN_UPDATE_BASELINES=1 copies it over the baseline instead of comparing.
+#include "Vtk/CVTKFemProjScene.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkImageData.h>
+#include <vtkImplicitPlaneWidget.h>
+#include <vtkNew.h>
+#include <vtkPNGReader.h>
+#include <vtkPNGWriter.h>
+#include <vtkPointData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWindowToImageFilter.h>
+
+#include "Vtk/cScalarField.h"
+#include "Vtk/cVtkFemViewObject.h"
+#include "Vtk/cVtkSurfaceContours.h"
+#include "fe/CDOF.h"
+#include "fe/CDataField.h"
+#include "fe/CFEMProject1.h"
+#include "fe/CFiniteElementIsoparametricSolid.h"
+#include "fe/CNode.h"
+#include "fe/CShapeFunctionsFactory.h"
+#include "import/baseMolecularModel.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using new_version::CVTKFemProjScene;
+
+const int ImageWidth = 400;
+const int ImageHeight = 300;
+// The scene's background (0.5, 0.7, 0.8) as 8-bit RGB.
+const unsigned char Background[3] = {128, 179, 204};
+
+// A box of nx x ny x nz unit hexahedra with ux, uy, uz on every node.
+std::unique_ptr<CFEMProject1> MakeHexBlock(int nx, int ny, int nz)
+{
+  auto project = std::make_unique<CFEMProject1>();
+  auto index = [&](int i, int j, int k) { return i + (nx + 1) * (j + (ny + 1) * k); };
+  for (int k = 0; k <= nz; ++k)
+  {
+    for (int j = 0; j <= ny; ++j)
+    {
+      for (int i = 0; i <= nx; ++i)
+      {
+        CDenseMatrix c(3, 1);
+        c(0, 0) = i;
+        c(1, 0) = j;
+        c(2, 0) = k;
+        auto* node = new CNode(c);
+        node->number = static_cast<unsigned>(project->nodes.size()) + 1;
+        project->nodes.push_back(node);
+      }
+    }
+  }
+  CShapeFunctions* family = CShapeFunctionsFactory::Create("Lagrange3D_8");
+  project->shapeFunctions.push_back(family);
+  for (int k = 0; k < nz; ++k)
+  {
+    for (int j = 0; j < ny; ++j)
+    {
+      for (int i = 0; i < nx; ++i)
+      {
+        const int corners[8] = {index(i, j, k),
+                                index(i + 1, j, k),
+                                index(i + 1, j + 1, k),
+                                index(i, j + 1, k),
+                                index(i, j, k + 1),
+                                index(i + 1, j, k + 1),
+                                index(i + 1, j + 1, k + 1),
+                                index(i, j + 1, k + 1)};
+        std::vector<CNode*> nodes;
+        for (int c : corners)
+        {
+          nodes.push_back(project->nodes[static_cast<std::size_t>(c)]);
+        }
+        auto* element = new CFiniteElementIsoparametricSolid(nodes, family);
+        element->CreateDOFs();
+        project->elements.push_back(element);
+      }
+    }
+  }
+  return project;
+}
+
+// The block of the first two images: 4 x 3 x 2 with a bowl-shaped temperature field.
+std::unique_ptr<CFEMProject1> MakeFieldBlock()
+{
+  auto project = MakeHexBlock(4, 3, 2);
+  auto* field = new CDataField(static_cast<int>(project->nodes.size()), 1);
+  field->name = "temperature";
+  for (std::size_t i = 0; i < project->nodes.size(); ++i)
+  {
+    const CDenseMatrix& c = project->nodes[i]->coordinates;
+    const double dx = c(0, 0) - 2.0;
+    const double dy = c(1, 0) - 1.5;
+    field->values[i] = {dx * dx + dy * dy + 0.5 * c(2, 0)};
+  }
+  project->nodeData.push_back(field);
+  return project;
+}
+
+// Everything one image needs, torn down scene first.
+struct Stage
+{
+  Stage()
+  {
+    window->SetOffScreenRendering(1);
+    window->SetSize(ImageWidth, ImageHeight);
+    interactor->SetRenderWindow(window);
+    scene = std::make_unique<CVTKFemProjScene>();
+    scene->SetRenderWindow(window);
+  }
+  ~Stage() { scene.reset(); }
+
+  // A three-quarter view from the front right, z up: the faces y = 0, x = max and z = max.
+  void TurnCamera()
+  {
+    vtkCamera* camera = scene->GetRenderer()->GetActiveCamera();
+    camera->SetFocalPoint(0.0, 0.0, 0.0);
+    camera->SetPosition(1.0, -1.6, 1.1);
+    camera->SetViewUp(0.0, 0.0, 1.0);
+    scene->GetRenderer()->ResetCamera();
+  }
+
+  vtkNew<vtkRenderWindow> window;
+  vtkNew<vtkRenderWindowInteractor> interactor;
+  std::vector<std::unique_ptr<CFEMProject1>> projects;
+  std::vector<std::unique_ptr<GLW::baseMolecularModel>> models;
+  std::unique_ptr<CVTKFemProjScene> scene;
+};
+
+void ColouredBlock(Stage& s)
+{
+  s.projects.push_back(MakeFieldBlock());
+  s.scene->SetFemProject(s.projects.back().get());
+  s.TurnCamera();
+}
+
+// The bands cover the outer surface; switched off (as in the scene-object list), the contour
+// surfaces inside show through the half-transparent main view.
+void ContoursWithoutBands(Stage& s)
+{
+  ColouredBlock(s);
+  s.scene->GetFemView()
+      ->GetScalarField()
+      ->GetSurfaceContours()
+      ->GetBands()
+      ->GetActor()
+      ->SetVisibility(0);
+}
+
+void SolvedBlock(Stage& s)
+{
+  s.projects.push_back(MakeFieldBlock());
+  CFEMProject1& project = *s.projects.back();
+  // A bending-like displacement growing with height, large enough for the arrows to show.
+  for (CNode* node : project.nodes)
+  {
+    const double x = node->coordinates(0, 0);
+    const double z = node->coordinates(2, 0);
+    node->FindDOF(0)->solution = 0.35 * z;
+    node->FindDOF(1)->solution = 0.0;
+    node->FindDOF(2)->solution = -0.05 * (x - 2.0) * (x - 2.0);
+  }
+  s.scene->SetFemProject(&project);
+  s.scene->ShowDisplacements();
+  s.TurnCamera();
+}
+
+void Molecules(Stage& s)
+{
+  auto model = std::make_unique<GLW::baseMolecularModel>();
+  // A small hexagonal sheet of atoms 2.5 apart.
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int col = 0; col < 5; ++col)
+    {
+      GLW::atom a;
+      a.x = 2.5 * col + (row % 2 ? 1.25 : 0.0);
+      a.y = 2.165 * row;
+      model->atoms.push_back(a);
+    }
+  }
+  s.scene->LoadMolecules(model.get());
+  s.models.push_back(std::move(model));
+}
+
+void ClippedByTwoPlanes(Stage& s)
+{
+  s.projects.push_back(MakeHexBlock(4, 4, 4));
+  s.scene->SetFemProject(s.projects.back().get());
+  s.scene->ShowClippingPlane();
+  s.scene->ShowClippingPlane();
+  // Cut away the corner x > 3, y > 3 with two oblique planes, as two drags would.
+  vtkImplicitPlaneWidget* first = s.scene->GetClippingPlaneWidget(0);
+  first->SetOrigin(2.5, 2.0, 2.0);
+  first->SetNormal(-1.0, 0.0, -0.3);
+  first->InvokeEvent(vtkCommand::InteractionEvent, nullptr);
+  vtkImplicitPlaneWidget* second = s.scene->GetClippingPlaneWidget(1);
+  second->SetOrigin(2.0, 3.0, 2.0);
+  second->SetNormal(0.2, -1.0, 0.0);
+  second->InvokeEvent(vtkCommand::InteractionEvent, nullptr);
+  // The widgets' half-transparent planes would hide the cut faces in a still image.
+  first->DrawPlaneOff();
+  second->DrawPlaneOff();
+  s.TurnCamera();
+}
+
+struct RenderCase
+{
+  const char* name;
+  std::function<void(Stage&)> build;
+};
+
+void PrintTo(const RenderCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+std::string PrintCaseName(const ::testing::TestParamInfo<RenderCase>& info)
+{
+  return info.param.name;
+}
+
+fs::path ImageDirectory()
+{
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  const fs::path directory = (error ? fs::current_path() : program.parent_path()) / "render_images";
+  fs::create_directories(directory);
+  return directory;
+}
+
+vtkSmartPointer<vtkImageData> Capture(vtkRenderWindow* window)
+{
+  vtkNew<vtkWindowToImageFilter> grab;
+  grab->SetInput(window);
+  grab->SetInputBufferTypeToRGB();
+  grab->ReadFrontBufferOff();
+  grab->Update();
+  vtkSmartPointer<vtkImageData> image = grab->GetOutput();
+  return image;
+}
+
+void WritePng(vtkImageData* image, const fs::path& path)
+{
+  vtkNew<vtkPNGWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(path.c_str());
+  writer->Write();
+}
+
+struct Difference
+{
+  // Mean over all pixels and channels of |a - b|, in 8-bit steps.
+  double mean = 0.0;
+  // Share of pixels where some channel differs by more than 48 steps.
+  double strayShare = 0.0;
+};
+
+Difference Compare(vtkImageData* made, vtkImageData* baseline)
+{
+  vtkUnsignedCharArray* a = vtkUnsignedCharArray::SafeDownCast(made->GetPointData()->GetScalars());
+  vtkUnsignedCharArray* b =
+      vtkUnsignedCharArray::SafeDownCast(baseline->GetPointData()->GetScalars());
+  Difference d;
+  const vtkIdType pixels = a->GetNumberOfTuples();
+  long stray = 0;
+  double sum = 0.0;
+  for (vtkIdType p = 0; p < pixels; ++p)
+  {
+    int largest = 0;
+    for (int c = 0; c < 3; ++c)
+    {
+      const int delta = std::abs(int(a->GetTypedComponent(p, c)) - int(b->GetTypedComponent(p, c)));
+      sum += delta;
+      largest = std::max(largest, delta);
+    }
+    stray += largest > 48 ? 1 : 0;
+  }
+  d.mean = sum / (3.0 * static_cast<double>(pixels));
+  d.strayShare = static_cast<double>(stray) / static_cast<double>(pixels);
+  return d;
+}
+
+// Share of pixels that are not the background: a scene that drew nothing has none.
+double DrawnShare(vtkImageData* image)
+{
+  vtkUnsignedCharArray* rgb =
+      vtkUnsignedCharArray::SafeDownCast(image->GetPointData()->GetScalars());
+  long drawn = 0;
+  for (vtkIdType p = 0; p < rgb->GetNumberOfTuples(); ++p)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      if (std::abs(int(rgb->GetTypedComponent(p, c)) - int(Background[c])) > 2)
+      {
+        ++drawn;
+        break;
+      }
+    }
+  }
+  return static_cast<double>(drawn) / static_cast<double>(rgb->GetNumberOfTuples());
+}
+
+class RenderBaselineTest : public ::testing::TestWithParam<RenderCase>
+{
+};
+
+TEST_P(RenderBaselineTest, MatchesBaseline)
+{
+  const RenderCase& c = GetParam();
+  Stage stage;
+  c.build(stage);
+  stage.window->Render();
+  vtkSmartPointer<vtkImageData> image = Capture(stage.window);
+  int dims[3];
+  image->GetDimensions(dims);
+  ASSERT_EQ(dims[0], ImageWidth);
+  ASSERT_EQ(dims[1], ImageHeight);
+
+  const fs::path made = ImageDirectory() / (std::string(c.name) + ".png");
+  WritePng(image, made);
+
+  // The top-left corner is background; a good part of the image is not.
+  vtkUnsignedCharArray* rgb =
+      vtkUnsignedCharArray::SafeDownCast(image->GetPointData()->GetScalars());
+  const vtkIdType corner = static_cast<vtkIdType>(ImageHeight - 1) * ImageWidth;
+  for (int ch = 0; ch < 3; ++ch)
+  {
+    EXPECT_NEAR(rgb->GetTypedComponent(corner, ch), Background[ch], 2) << "channel " << ch;
+  }
+  EXPECT_GT(DrawnShare(image), 0.1) << made;
+
+  const fs::path baseline = fs::path(KORVAN_BASELINES) / (std::string(c.name) + ".png");
+  const char* update = std::getenv("KORVAN_UPDATE_BASELINES");
+  if (update && std::string(update) == "1")
+  {
+    fs::copy_file(made, baseline, fs::copy_options::overwrite_existing);
+    GTEST_SKIP() << "baseline written: " << baseline;
+  }
+  ASSERT_TRUE(fs::exists(baseline)) << "no baseline " << baseline << "; image made: " << made;
+  vtkNew<vtkPNGReader> reader;
+  reader->SetFileName(baseline.c_str());
+  reader->Update();
+  vtkImageData* expected = reader->GetOutput();
+  int expectedDims[3];
+  expected->GetDimensions(expectedDims);
+  ASSERT_EQ(expectedDims[0], ImageWidth);
+  ASSERT_EQ(expectedDims[1], ImageHeight);
+  ASSERT_EQ(expected->GetNumberOfScalarComponents(), 3);
+
+  const Difference d = Compare(image, expected);
+  RecordProperty("mean_difference", std::to_string(d.mean));
+  RecordProperty("stray_share", std::to_string(d.strayShare));
+  EXPECT_LT(d.mean, 1.0) << "image made: " << made;
+  EXPECT_LT(d.strayShare, 0.005) << "image made: " << made;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RenderBaselineTest,
+                         ::testing::Values(RenderCase{"hex_block_field", ColouredBlock},
+                                           RenderCase{"hex_block_contours", ContoursWithoutBands},
+                                           RenderCase{"hex_block_displacements", SolvedBlock},
+                                           RenderCase{"molecule_spheres", Molecules},
+                                           RenderCase{"hex_block_two_planes", ClippedByTwoPlanes}),
+                         PrintCaseName);
+
+} // namespace
