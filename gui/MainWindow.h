@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMainWindow>
+
+class MyFileDialog;
+class QAction;
+class QDockWidget;
+class QMenu;
+class QToolBar;
+class QtFEMProjPanel;
+
+// A modal message box with no parent showing a text in the local 8-bit encoding.
+void showErrorMessage(const char* text);
+
+// Menus, tool bar, status text and docks of the application. The slots are virtual, so that
+// the actions connected here run the overrides of the window that ties in model and scene.
+class MainWindow : public QMainWindow
+{
+  Q_OBJECT
+
+public:
+  MainWindow();
+
+  MyFileDialog* GetFileDialog() const { return fileDialog; }
+  QtFEMProjPanel* GetProjectPanel() const { return projectPanel; }
+  QAction* GetImmediateModeAction() const { return immediateModeAction; }
+
+protected slots:
+  virtual void about();
+  virtual void fileOpen();
+  virtual void fileExit();
+  virtual void loadMolecules();
+  virtual void clippingPlane();
+  virtual void setImmediateMode(bool on);
+  virtual void solve();
+
+protected:
+  virtual void UpdateModelView();
+  virtual void loadFemData(const char* fileName, int fileType);
+  virtual void loadMolecularData(const char* fileName, int fileType);
+
+  void buildActions();
+  void buildStatusBar();
+  void buildDocks();
+  QDockWidget* addDock(const QString& title);
+  QAction* makeAction(const QString& iconPath, const QString& text, QMenu* menu, QToolBar* toolBar,
+                      const QString& toolTip, const QString& shortcut);
+
+  QDockWidget* sceneObjectsDock;
+  QDockWidget* displayDock;
+  QDockWidget* projectDock;
+  QtFEMProjPanel* projectPanel;
+  QWidget* placeholder;
+  QAction* immediateModeAction;
+
+  QMenu* fileMenu;
+  QMenu* viewMenu;
+  QMenu* settingsMenu;
+  QMenu* solveMenu;
+  QMenu* toolsMenu;
+  QMenu* helpMenu;
+
+  QAction* quitAction;
+  QAction* loadFemAction;
+  QAction* loadMoleculesAction;
+  QAction* solveAction;
+  QAction* clippingPlaneAction;
+
+  MyFileDialog* fileDialog;
+};

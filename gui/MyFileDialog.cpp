@@ -1,0 +1,30 @@
+#include "gui/MyFileDialog.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QLayout>
+#include <QMainWindow>
+
+MyFileDialog::MyFileDialog(QMainWindow* parent)
+    : QFileDialog(parent, QString(), QString(), QString()), fileTypeBox(nullptr)
+{
+  // The layout below exists only for Qt's own dialog.
+  setOption(QFileDialog::DontUseNativeDialog);
+  fileTypeBox = new QComboBox(this);
+  fileTypeBox->setEditable(true);
+  layout()->addWidget(fileTypeBox);
+  connect(fileTypeBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+          &MyFileDialog::filetypeChanged);
+  fileTypeBox->addItem(QIcon(), QStringLiteral("Native Korvan format"), 0);
+  fileTypeBox->addItem(QIcon(), QStringLiteral("Gmsh format"), 1);
+  fileTypeBox->addItem(QIcon(), QStringLiteral("Patran NTL format"), 2);
+  fileTypeBox->setCurrentIndex(0);
+  setNameFilter(tr("Text files (*.txt);;Molecule data (*.atm);; All Files (*)"));
+}
+
+int MyFileDialog::fileType() const
+{
+  return fileTypeBox->itemData(fileTypeBox->currentIndex(), Qt::UserRole).toInt();
+}
+
+void MyFileDialog::filetypeChanged(int) {}

@@ -1,0 +1,64 @@
+#include "gui/cKorvanModelVTK.h"
+
+#include "fe/CFEMProject1.h"
+#include "import/CFEMProjectCreator.h"
+#include "import/baseMolecularModel.h"
+#include "import/cKorvanProjectBuilder_GMSH.h"
+#include "import/cNTLDataReader.h"
+
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+CFEMProjectFileCreator* CreateCreator(int fileType)
+{
+  switch (fileType)
+  {
+  case 1:
+    return CreateProjectBuilder_GMSH();
+  case 2:
+    return CreateNTLDataReader();
+  default:
+    return new CFEMProjectFileCreator();
+  }
+}
+
+} // namespace
+
+cKorvanModelVTK::cKorvanModelVTK() : project(nullptr), molecularModel(nullptr) {}
+
+cKorvanModelVTK::~cKorvanModelVTK()
+{
+  delete project;
+  delete molecularModel;
+}
+
+void cKorvanModelVTK::LoadProject(const char* fileName, int fileType)
+{
+  std::unique_ptr<CFEMProjectFileCreator> creator(CreateCreator(fileType));
+  // A failed read leaves the creator holding nothing: it deletes the partly read project.
+  creator->LoadFromFile(std::string(fileName));
+  CFEMProject1* loaded = creator->GetProject();
+  delete project;
+  project = loaded;
+}
+
+void cKorvanModelVTK::Solve()
+{
+  if (project != nullptr)
+  {
+    project->Solve();
+  }
+}
+
+std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const char* fileName)
+{
+  auto loaded = std::make_unique<GLW::baseMolecularModel>();
+  std::ifstream in(fileName);
+  loaded->Read(in);
+  std::unique_ptr<GLW::baseMolecularModel> previous(molecularModel);
+  molecularModel = loaded.release();
+  return previous;
+}

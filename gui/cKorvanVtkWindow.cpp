@@ -1,0 +1,110 @@
+#include "gui/cKorvanVtkWindow.h"
+
+#include "Vtk/CVTKFemProjScene.h"
+#include "gui/QtFEMProjPanel.h"
+#include "gui/cKorvanModelVTK.h"
+#include "gui/cVTKRendererControl.h"
+#include "import/baseMolecularModel.h"
+#include "logging/Logger.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+
+#include <ctime>
+#include <exception>
+
+cKorvanVtkWindow::cKorvanVtkWindow()
+    : model(new cKorvanModelVTK()), scene(std::make_unique<new_version::CVTKFemProjScene>()),
+      renderer(nullptr), vtkWidget(nullptr), rendererControl(nullptr)
+{
+  vtkWidget = new QVTKOpenGLNativeWidget(this);
+  setCentralWidget(vtkWidget);
+  vtkWidget->setObjectName(QStringLiteral("vtkWidget"));
+  vtkWidget->setEnabled(true);
+  renderer = scene->GetRenderer();
+  rendererControl = new cVTKRendererControl(scene.get(), sceneObjectsDock);
+  scene->SetRenderWindow(vtkWidget->renderWindow());
+  connect(rendererControl, &cVTKRendererControl::SceneChanged, this,
+          &cKorvanVtkWindow::UpdateModelView);
+  sceneObjectsDock->setWidget(rendererControl);
+  immediateModeAction->setChecked(IsImmediateMode());
+}
+
+cKorvanVtkWindow::~cKorvanVtkWindow()
+{
+  // The tree and the scene point into the project: both let go of it before it is deleted.
+  projectPanel->SetProject(nullptr);
+  scene.reset();
+  delete model;
+}
+
+void cKorvanVtkWindow::UpdateModelView()
+{
+  // The widget's paint event only copies the last rendered image to the screen.
+  vtkWidget->renderWindow()->Render();
+  vtkWidget->update();
+  rendererControl->RefreshList();
+}
+
+void cKorvanVtkWindow::setFemProjModel()
+{
+  projectPanel->SetProject(model->GetProject());
+  scene->SetFemProject(model->GetProject());
+}
+
+void cKorvanVtkWindow::clippingPlane()
+{
+  scene->ShowClippingPlane();
+  UpdateModelView();
+}
+
+void cKorvanVtkWindow::solve()
+{
+  // A failed solve leaves the view as it was: no arrows for a solution that does not exist.
+  try
+  {
+    model->Solve();
+  }
+  catch (const std::exception& error)
+  {
+    showErrorMessage(error.what());
+    return;
+  }
+  catch (...)
+  {
+    showErrorMessage("Unknown error occured while trying to solve the FEM problem.");
+    return;
+  }
+  if (model->GetProject() != nullptr)
+  {
+    scene->ShowDisplacements();
+  }
+  UpdateModelView();
+}
+
+void cKorvanVtkWindow::setImmediateMode(bool on)
+{
+  SetImmediateMode(on);
+}
+
+void cKorvanVtkWindow::loadFemData(const char* fileName, int fileType)
+{
+  const std::clock_t start = std::clock();
+  model->LoadProject(fileName, fileType);
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  Logging::GetLogger() << "Model loaded in " << seconds << " ";
+  projectPanel->SetProject(model->GetProject());
+  scene->SetFemProject(model->GetProject());
+  UpdateModelView();
+}
+
+void cKorvanVtkWindow::loadMolecularData(const char* fileName, int)
+{
+  // The scene draws from the model it was given, so the old one goes only after the switch.
+  std::unique_ptr<GLW::baseMolecularModel> previous = model->LoadMolecules(fileName);
+  scene->LoadMolecules(model->GetMolecularModel());
+  previous.reset();
+  UpdateModelView();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+
+#include <QWidget>
+
+class CVTKScene;
+class QCheckBox;
+class QDoubleSpinBox;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class cVTKPropertiesControl;
+class vtkActor;
+
+// Lists the renderer's named actors with a visibility check box each, hands the current row's
+// property to the display-property panel below the list, and switches camera framing, depth
+// peeling and the occlusion ratio. Every change to the scene is announced with SceneChanged.
+class cVTKRendererControl : public QWidget
+{
+  Q_OBJECT
+
+public:
+  explicit cVTKRendererControl(CVTKScene* scene, QWidget* parent = nullptr);
+  ~cVTKRendererControl() override;
+
+  // Rebuilds the rows from the renderer's actors; does nothing while a visibility change is
+  // being announced, so the row being handled survives the window's refresh.
+  void RefreshList();
+
+signals:
+  void SceneChanged();
+
+protected slots:
+  void ItemChanged(QListWidgetItem* item);
+  void CurrentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
+  void Notify();
+  void ResetCamera();
+  void DepthPeelingChanged(int);
+  void OcclusionRatioChanged(double);
+
+private:
+  CVTKScene* Scene = nullptr;
+  QListWidget* List = nullptr;
+  cVTKPropertiesControl* PropertiesControl = nullptr;
+  QPushButton* ResetButton = nullptr;
+  QCheckBox* DepthPeelingBox = nullptr;
+  QDoubleSpinBox* OcclusionBox = nullptr;
+  // Neither side is owned: the rows belong to the list, the actors to the scene.
+  std::map<QListWidgetItem*, vtkActor*> RowActors;
+  bool RefreshEnabled = true;
+};

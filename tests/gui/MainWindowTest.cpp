@@ -1,0 +1,841 @@
+#include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/CVTKScene.h"
+#include "Vtk/VtkMolecule/cVtkMoleculeModelSource.h"
+#include "Vtk/cScalarField.h"
+#include "Vtk/cVtkFemViewObject.h"
+#include "Vtk/cVtkGlyph3D.h"
+#include "fe/CFEMProject1.h"
+#include "gui/CommandLineArgument.h"
+#include "gui/MyFileDialog.h"
+#include "gui/QtFEMProjModel.h"
+#include "gui/QtFEMProjPanel.h"
+#include "gui/QtMaterialEditor.h"
+#include "gui/cKorvanModelVTK.h"
+#include "gui/cKorvanVtkWindow.h"
+#include "gui/cVTKRendererControl.h"
+#include "import/baseMolecularModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QResource>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkImplicitPlaneWidget.h>
+#include <vtkRenderWindow.h>
+#include <vtkScalarBarActor.h>
+#include <vtkScalarBarWidget.h>
+#include <vtkSmartPointer.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
+
+// Exposes the window's load operations, which the menu reaches only through the dialog.
+class TestWindow : public cKorvanVtkWindow
+{
+public:
+  using cKorvanVtkWindow::loadFemData;
+  using cKorvanVtkWindow::loadMolecularData;
+  using cKorvanVtkWindow::UpdateModelView;
+};
+
+// Answers the modal widgets that come up, one handler each in order. A modal widget for which
+// no handler is left is counted and rejected, so a test cannot hang on it.
+class ModalDriver
+{
+public:
+  using Handler = std::function<void(QWidget*)>;
+
+  explicit ModalDriver(std::vector<Handler> handlers) : handlers(handlers.begin(), handlers.end())
+  {
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this]() { Poll(); });
+    timer.start();
+  }
+
+  int Unexpected() const { return unexpected; }
+  bool Done() const { return handlers.empty(); }
+
+private:
+  void Poll()
+  {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible())
+    {
+      return;
+    }
+    if (modal == answered)
+    {
+      return;
+    }
+    answered = modal;
+    if (handlers.empty())
+    {
+      ++unexpected;
+      if (auto* box = qobject_cast<QMessageBox*>(modal))
+      {
+        ADD_FAILURE() << "unexpected message: " << box->text().toStdString();
+      }
+      QTimer::singleShot(0, modal, [modal]() { qobject_cast<QDialog*>(modal)->reject(); });
+      return;
+    }
+    Handler handler = handlers.front();
+    handlers.pop_front();
+    // Answered outside the timer's own slot: a dialog may run a modal box of its own meanwhile.
+    QTimer::singleShot(0, modal,
+                       [this, modal, handler]()
+                       {
+                         handler(modal);
+                         answered = nullptr;
+                       });
+  }
+
+  std::deque<Handler> handlers;
+  QWidget* answered = nullptr;
+  QTimer timer;
+  int unexpected = 0;
+};
+
+ModalDriver::Handler ChooseFile(const QString& path, int fileTypeIndex, QString* filter = nullptr)
+{
+  return [=](QWidget* modal)
+  {
+    auto* dialog = qobject_cast<MyFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+    if (filter != nullptr)
+    {
+      *filter = dialog->selectedNameFilter();
+    }
+    dialog->GetFileTypeBox()->setCurrentIndex(fileTypeIndex);
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    // Typed in as a user would: selectFile leaves a focused name field alone.
+    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nameEdit, nullptr);
+    nameEdit->setText(file.fileName());
+    static_cast<QDialog*>(dialog)->accept();
+  };
+}
+
+ModalDriver::Handler CancelDialog()
+{
+  return [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
+}
+
+ModalDriver::Handler ReadMessage(QString* text, QString* title = nullptr)
+{
+  return [=](QWidget* modal)
+  {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+    *text = box->text();
+    if (title != nullptr)
+    {
+      *title = box->windowTitle();
+    }
+    box->accept();
+  };
+}
+
+class CoutCapture
+{
+public:
+  CoutCapture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
+  ~CoutCapture() { std::cout.rdbuf(previous); }
+  std::string Text() const { return buffer.str(); }
+
+private:
+  std::ostringstream buffer;
+  std::streambuf* previous;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+  {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string ReadText(const QString& path)
+{
+  std::ifstream in(QFile::encodeName(path).constData());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const QString& path, const std::string& text)
+{
+  std::ofstream out(QFile::encodeName(path).constData());
+  out << text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos)
+  {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(scratch.isValid());
+    window = std::make_unique<TestWindow>();
+    // Nothing enlarges a maximised window without a window manager.
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  QAction* Action(const QString& text) const
+  {
+    for (QAction* action : window->findChildren<QAction*>())
+    {
+      if (action->text() == text)
+      {
+        return action;
+      }
+    }
+    return nullptr;
+  }
+
+  // Triggers an action whose slot runs modal widgets, answered in order by the handlers.
+  int Run(const QString& actionText, std::vector<ModalDriver::Handler> handlers)
+  {
+    QAction* action = Action(actionText);
+    EXPECT_NE(action, nullptr) << actionText.toStdString();
+    if (action == nullptr)
+    {
+      return -1;
+    }
+    ModalDriver driver(std::move(handlers));
+    action->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(driver.Done());
+    return driver.Unexpected();
+  }
+
+  int OpenFem(const QString& path, int fileType)
+  {
+    return Run("Load FEM", {ChooseFile(path, fileType)});
+  }
+
+  // Opens a model whose load must fail; the message box's text.
+  QString OpenFemExpectingMessage(const QString& path, int fileType)
+  {
+    QString message;
+    EXPECT_EQ(Run("Load FEM", {ChooseFile(path, fileType), ReadMessage(&message)}), 0);
+    return message;
+  }
+
+  cVtkFemViewObject* FemView() const { return window->GetScene()->GetFemView(); }
+
+  bool ArrowsShown() const
+  {
+    cVtkGlyph3D* arrows = FemView()->GetArrows();
+    return arrows != nullptr && window->GetScene()->HasViewObject(arrows) && arrows->Visible;
+  }
+
+  std::string ScalarTitle() const
+  {
+    cScalarField* field = FemView()->GetScalarField();
+    return field != nullptr ? field->GetTitle() : std::string();
+  }
+
+  QStringList TopRow(int row) const
+  {
+    QtFEMProjModel* model = window->GetProjectPanel()->GetModel();
+    if (model == nullptr)
+    {
+      return {};
+    }
+    return {model->index(row, 0).data().toString(), model->index(row, 1).data().toString()};
+  }
+
+  void SaveScreenshot(const QString& name)
+  {
+    window->UpdateModelView();
+    QApplication::processEvents();
+    const QImage image = window->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(name));
+  }
+
+  // Whether the VTK widget shows anything but the background around its centre.
+  bool ViewShowsSomething()
+  {
+    window->UpdateModelView();
+    QApplication::processEvents();
+    QVTKOpenGLNativeWidget* widget = window->GetVtkWidget();
+    const QImage image = widget->grab().toImage();
+    const QColor background(128, 179, 204);
+    int differing = 0;
+    for (int dy = -20; dy <= 20; dy += 10)
+    {
+      for (int dx = -20; dx <= 20; dx += 10)
+      {
+        const QColor c = image.pixelColor(image.width() / 2 + dx, image.height() / 2 + dy);
+        if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                std::abs(c.blue() - background.blue()) >
+            12)
+        {
+          ++differing;
+        }
+      }
+    }
+    return differing > 0;
+  }
+
+  QString Data(const char* file) const { return DataDir + "/" + file; }
+
+  QTemporaryDir scratch;
+  std::unique_ptr<TestWindow> window;
+};
+
+struct MenuCase
+{
+  QString title;
+  QStringList actions;
+};
+
+TEST_F(MainWindowTest, MenusReadInOrder)
+{
+  const std::vector<MenuCase> expected = {
+      {"&File", {"Load FEM", "&Load Molecules", "&Quit"}},
+      {"&View", {"File", "-", "Scene objects", "What/How Display", "Fem Project"}},
+      {"Solve", {"Solve FEM"}},
+      {"Settings", {"Immediate Mode"}},
+      {"Tools", {"&Make Clipping Plane"}},
+      {"&Help", {"&About", "&About Qt"}},
+  };
+  const QList<QAction*> menus = window->menuBar()->actions();
+  ASSERT_EQ(menus.size(), static_cast<int>(expected.size()));
+  for (std::size_t m = 0; m < expected.size(); ++m)
+  {
+    SCOPED_TRACE(expected[m].title.toStdString());
+    EXPECT_EQ(menus[m]->text(), expected[m].title);
+    ASSERT_NE(menus[m]->menu(), nullptr);
+    QStringList texts;
+    for (QAction* action : menus[m]->menu()->actions())
+    {
+      texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(texts, expected[m].actions);
+  }
+}
+
+struct ActionCase
+{
+  QString text;
+  QString toolTip;
+  QString shortcut;
+  bool checkable;
+  bool onToolBar;
+};
+
+TEST_F(MainWindowTest, ActionsCarryTooltipsShortcutsAndChecks)
+{
+  const std::vector<ActionCase> cases = {
+      {"Load FEM", "Loading fem data from file", "Ctrl+F", false, true},
+      {"Solve FEM", "Solve fem problem", "Ctrl+S", false, false},
+      {"&Load Molecules", "Load molecules", "Ctrl+M", false, false},
+      {"&Make Clipping Plane", "Make Clipping Plane", "Ctrl+P", false, false},
+      {"&About", "About...", "", false, false},
+      {"&About Qt", "About Qt...", "", false, false},
+      {"Immediate Mode", "Toggle immediate mode for OpneGL rndering", "", true, false},
+      {"&Quit", "Quit", "", false, false},
+  };
+  const QList<QToolBar*> toolBars = window->findChildren<QToolBar*>();
+  ASSERT_EQ(toolBars.size(), 1);
+  EXPECT_EQ(toolBars[0]->windowTitle(), "File");
+  for (const ActionCase& c : cases)
+  {
+    SCOPED_TRACE(c.text.toStdString());
+    QAction* action = Action(c.text);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->parent(), window.get());
+    EXPECT_EQ(action->toolTip(), c.toolTip);
+    EXPECT_EQ(action->shortcut(), QKeySequence(c.shortcut));
+    EXPECT_EQ(action->isCheckable(), c.checkable);
+    EXPECT_EQ(toolBars[0]->actions().contains(action), c.onToolBar);
+    EXPECT_EQ(action->icon().isNull(), c.text != "Load FEM");
+  }
+  EXPECT_EQ(
+      Action("Load FEM")->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+      QImage(":/images/save.png").convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(MainWindowTest, WindowHasTitleStatusDocksAndVtkWidget)
+{
+  EXPECT_EQ(window->windowTitle(), "Visualisation application");
+  EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(window->statusBar()->currentMessage(), "Ready");
+  ASSERT_NE(window->centralWidget(), nullptr);
+  EXPECT_EQ(window->centralWidget(), window->GetVtkWidget());
+  EXPECT_EQ(window->centralWidget()->objectName(), "vtkWidget");
+  EXPECT_TRUE(window->centralWidget()->isEnabled());
+
+  const QStringList titles = {"Scene objects", "What/How Display", "Fem Project"};
+  QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
+  ASSERT_EQ(docks.size(), 3);
+  for (int i = 0; i < 3; ++i)
+  {
+    SCOPED_TRACE(titles[i].toStdString());
+    EXPECT_EQ(docks[i]->windowTitle(), titles[i]);
+    EXPECT_EQ(window->dockWidgetArea(docks[i]), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(docks[i]->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  }
+  EXPECT_EQ(docks[0]->widget(), window->GetRendererControl());
+  EXPECT_EQ(docks[1]->widget(), nullptr);
+  EXPECT_EQ(docks[2]->widget(), window->GetProjectPanel());
+  EXPECT_EQ(window->GetProjectPanel()->parent(), docks[2]);
+}
+
+TEST_F(MainWindowTest, IconsAreCompiledInUncompressed)
+{
+  for (const char* name : {"new.png", "print.png", "save.png", "undo.png"})
+  {
+    SCOPED_TRACE(name);
+    const QString path = QStringLiteral(":/images/") + name;
+    QResource resource(path);
+    ASSERT_TRUE(resource.isValid());
+    EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);
+    const QImage image(path);
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    EXPECT_TRUE(image.hasAlphaChannel());
+    EXPECT_EQ(image.depth(), 32);
+  }
+}
+
+TEST_F(MainWindowTest, FileDialogOffersThreeFileTypes)
+{
+  MyFileDialog* dialog = window->GetFileDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->parent(), window.get());
+  EXPECT_EQ(dialog->windowTitle(), "Open File...");
+  EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+  EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+  const QStringList filters = dialog->nameFilters();
+  ASSERT_EQ(filters.size(), 3);
+  EXPECT_EQ(filters[0], "Text files (*.txt)");
+  EXPECT_EQ(filters[1], "Molecule data (*.atm)");
+  EXPECT_EQ(filters[2].trimmed(), "All Files (*)");
+
+  QComboBox* types = dialog->GetFileTypeBox();
+  ASSERT_NE(types, nullptr);
+  EXPECT_TRUE(types->isEditable());
+  const QStringList texts = {"Native Korvan format", "Gmsh format", "Patran NTL format"};
+  ASSERT_EQ(types->count(), 3);
+  EXPECT_EQ(types->currentIndex(), 0);
+  EXPECT_EQ(dialog->fileType(), 0);
+  for (int i = 2; i >= 0; --i)
+  {
+    EXPECT_EQ(types->itemText(i), texts[i]);
+    types->setCurrentIndex(i);
+    EXPECT_EQ(dialog->fileType(), i);
+  }
+  // A typed-in entry carries no file type and reads as the native format.
+  types->setCurrentIndex(2);
+  types->lineEdit()->setText("my own format");
+  QTest::keyClick(types->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(types->currentText(), "my own format");
+  EXPECT_EQ(dialog->fileType(), 0);
+}
+
+TEST_F(MainWindowTest, ImmediateModeActionFollowsTheFlag)
+{
+  QAction* action = Action("Immediate Mode");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->isChecked(), IsImmediateMode());
+  const bool start = IsImmediateMode();
+  action->toggle();
+  EXPECT_EQ(IsImmediateMode(), !start);
+  EXPECT_EQ(action->isChecked(), !start);
+  action->toggle();
+  EXPECT_EQ(IsImmediateMode(), start);
+}
+
+struct OpenCase
+{
+  const char* file;
+  int fileType;
+  QStringList nodesRow;
+  QStringList elementsRow;
+  // The neutral file's nodes reach 1e100, too far apart for anything to show.
+  bool drawable;
+};
+
+TEST_F(MainWindowTest, EachFileTypeOpensThroughTheDialog)
+{
+  const std::vector<OpenCase> cases = {
+      {"native/cube_uniaxial.txt", 0, {"Nodes", "8"}, {"Elements", "1"}, true},
+      {"gmsh/tet_fields.msh", 1, {"Nodes", "45"}, {"Elements", "100"}, true},
+      {"patran/block_e16.out", 2, {"Nodes", "9"}, {"Elements", "2"}, false},
+  };
+  for (const OpenCase& c : cases)
+  {
+    SCOPED_TRACE(c.file);
+    std::string output;
+    {
+      CoutCapture capture;
+      EXPECT_EQ(OpenFem(Data(c.file), c.fileType), 0);
+      output = capture.Text();
+    }
+    CFEMProject1* project = window->GetModel()->GetProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(TopRow(0), c.nodesRow);
+    EXPECT_EQ(TopRow(1), c.elementsRow);
+    EXPECT_EQ(FemView()->GetProject(), project);
+
+    // One timing line, after whatever the reader wrote.
+    const std::vector<std::string> lines = Lines(output);
+    int timingLines = 0;
+    for (const std::string& line : lines)
+    {
+      timingLines += line.rfind("Model loaded in ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(timingLines, 1) << output;
+    ASSERT_FALSE(lines.empty());
+    const std::string& last = lines.back();
+    ASSERT_EQ(last.rfind("Model loaded in ", 0), 0u) << output;
+    EXPECT_EQ(last.back(), ' ');
+    EXPECT_GE(std::stod(last.substr(16)), 0.0);
+    EXPECT_EQ(ViewShowsSomething(), c.drawable);
+  }
+}
+
+TEST_F(MainWindowTest, ProjectTreeEchoesTheCurrentRow)
+{
+  ASSERT_EQ(OpenFem(Data("native/cube_uniaxial.txt"), 0), 0);
+  QtFEMProjPanel* panel = window->GetProjectPanel();
+  QtFEMProjModel* model = panel->GetModel();
+  ASSERT_NE(model, nullptr);
+  const QModelIndex materials = model->index(2, 0);
+  struct EchoCase
+  {
+    QModelIndex index;
+    std::string line;
+    bool editorShown;
+  };
+  const std::vector<EchoCase> cases = {
+      {model->index(0, 0), "Nodes : 8\n", false},
+      {model->index(6, 1, model->index(0, 0)), "6 : [1,1,1]\n", false},
+      {model->index(0, 0, materials), "steel : SolidIsotropic\n", true},
+      {model->index(0, 0, model->index(0, 0, materials)), "E : 1000\n", false},
+  };
+  for (const EchoCase& c : cases)
+  {
+    CoutCapture capture;
+    panel->GetTreeView()->setCurrentIndex(c.index);
+    EXPECT_EQ(capture.Text(), c.line);
+    if (c.editorShown)
+    {
+      ASSERT_NE(panel->GetMaterialEditor(), nullptr);
+    }
+    if (panel->GetMaterialEditor() != nullptr)
+    {
+      EXPECT_EQ(panel->GetMaterialEditor()->isVisible(), c.editorShown) << c.line;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, CancelledDialogLoadsNothing)
+{
+  CoutCapture capture;
+  EXPECT_EQ(Run("Load FEM", {CancelDialog()}), 0);
+  EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
+  EXPECT_EQ(window->GetProjectPanel()->GetModel(), nullptr);
+  EXPECT_EQ(capture.Text(), "");
+}
+
+TEST_F(MainWindowTest, BadFileShowsMessageAndKeepsPreviousModel)
+{
+  ASSERT_EQ(OpenFem(Data("native/cube_uniaxial.txt"), 0), 0);
+  CFEMProject1* cube = window->GetModel()->GetProject();
+  QtFEMProjModel* tree = window->GetProjectPanel()->GetModel();
+  ASSERT_NE(cube, nullptr);
+  ASSERT_NE(tree, nullptr);
+
+  const QString badTitle = scratch.filePath("bad_title.txt");
+  WriteText(badTitle, Replaced(ReadText(Data("native/cube_uniaxial.txt")), "title", "bogus"));
+  struct BadCase
+  {
+    QString path;
+    int fileType;
+    QString message;
+  };
+  const std::vector<BadCase> cases = {
+      {badTitle, 0,
+       "FE exception: Title section expected at the begin of data file, instead of:bogus"},
+      {Data("native/bad_material.txt"), 0, "FE exception:unknown material type:SolidIso"},
+  };
+  for (const BadCase& c : cases)
+  {
+    SCOPED_TRACE(c.path.toStdString());
+    CoutCapture capture;
+    EXPECT_EQ(OpenFemExpectingMessage(c.path, c.fileType), c.message);
+    EXPECT_EQ(capture.Text().find("Model loaded in"), std::string::npos);
+    EXPECT_EQ(window->GetModel()->GetProject(), cube);
+    EXPECT_EQ(window->GetProjectPanel()->GetModel(), tree);
+    EXPECT_EQ(TopRow(0), QStringList({"Nodes", "8"}));
+    EXPECT_EQ(FemView()->GetProject(), cube);
+  }
+  EXPECT_TRUE(ViewShowsSomething());
+}
+
+TEST_F(MainWindowTest, NonAsciiFileNameOpensThroughTheDialog)
+{
+  const QString name =
+      scratch.filePath(QString::fromUtf8("krychle_\xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xa1.txt"));
+  ASSERT_TRUE(QFile::copy(Data("native/cube_uniaxial.txt"), name));
+  ASSERT_EQ(OpenFem(name, 0), 0);
+  ASSERT_NE(window->GetModel()->GetProject(), nullptr);
+  EXPECT_EQ(window->GetModel()->GetProject()->title, "cube");
+}
+
+TEST_F(MainWindowTest, UndrawableFamilyIsListedThenReported)
+{
+  std::ostringstream text;
+  text << "title serendip\n0 atomtypes\n20 nodes\n";
+  for (int i = 0; i < 20; ++i)
+  {
+    text << (i % 3) * 0.5 << " " << (i / 3 % 3) * 0.5 << " " << (i / 9) * 0.5 << "\n";
+  }
+  text << "1 elemtypes\n1 Serendip3D_20 IsoparametricSolid\n";
+  for (int i = 0; i < 20; ++i)
+  {
+    text << i << (i < 19 ? " " : "\n");
+  }
+  text << "1 mattypes\nSolidIsotropic steel E 1000 nu 0.25\nsteel assignto all\n"
+       << "equation linear_elastostatic SkylineCholesky\n0 gdof\n0 ndof\n";
+  const QString path = scratch.filePath("serendip.txt");
+  WriteText(path, text.str());
+
+  CoutCapture capture;
+  const QString message = OpenFemExpectingMessage(path, 0);
+  EXPECT_TRUE(message.startsWith("FE exception:")) << message.toStdString();
+  EXPECT_NE(capture.Text().find("Model loaded in "), std::string::npos);
+  ASSERT_NE(window->GetModel()->GetProject(), nullptr);
+  EXPECT_EQ(window->GetModel()->GetProject()->title, "serendip");
+  EXPECT_EQ(TopRow(0), QStringList({"Nodes", "20"}));
+}
+
+TEST_F(MainWindowTest, SolveShowsArrowsAndDisplacementMagnitude)
+{
+  ASSERT_EQ(OpenFem(Data("native/cube_uniaxial.txt"), 0), 0);
+  EXPECT_FALSE(ArrowsShown());
+  EXPECT_EQ(Run("Solve FEM", {}), 0);
+  EXPECT_TRUE(ArrowsShown());
+  EXPECT_EQ(ScalarTitle(), "Displacement magnitude");
+  cScalarField* field = FemView()->GetScalarField();
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->GetScalarBarWidget()->GetEnabled());
+  EXPECT_STREQ(field->GetScalarBarActor()->GetTitle(), "Displacement magnitude");
+  EXPECT_TRUE(ViewShowsSomething());
+  SaveScreenshot("MainWindow_solved_native.png");
+}
+
+TEST_F(MainWindowTest, SolveErrorsAreShownAndLeaveTheSceneAsItWas)
+{
+  const QString singular = scratch.filePath("negative_modulus.txt");
+  WriteText(singular, Replaced(ReadText(Data("native/cube_uniaxial.txt")), "E 1000", "E -1000"));
+  struct SolveCase
+  {
+    QString path;
+    int fileType;
+    QString message;
+  };
+  const std::vector<SolveCase> cases = {
+      {Data("gmsh/tet_fields.msh"), 1, "FE exception:no equation to solve"},
+      {singular, 0, "FE exception:Matrix decomposition failed"},
+  };
+  for (const SolveCase& c : cases)
+  {
+    SCOPED_TRACE(c.path.toStdString());
+    ASSERT_EQ(OpenFem(c.path, c.fileType), 0);
+    const std::string titleBefore = ScalarTitle();
+    QString message;
+    EXPECT_EQ(Run("Solve FEM", {ReadMessage(&message)}), 0);
+    EXPECT_TRUE(message.startsWith(c.message)) << message.toStdString();
+    EXPECT_FALSE(ArrowsShown());
+    EXPECT_EQ(ScalarTitle(), titleBefore);
+  }
+}
+
+TEST_F(MainWindowTest, SolveWithoutModelDoesNothing)
+{
+  CoutCapture capture;
+  EXPECT_EQ(Run("Solve FEM", {}), 0);
+  EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
+  EXPECT_EQ(FemView()->GetProject(), nullptr);
+  EXPECT_FALSE(ArrowsShown());
+  EXPECT_EQ(capture.Text(), "");
+}
+
+TEST_F(MainWindowTest, GmshDataFieldIsColoured)
+{
+  ASSERT_EQ(OpenFem(Data("gmsh/tet_fields.msh"), 1), 0);
+  cScalarField* field = FemView()->GetScalarField();
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->GetTitle().empty());
+  EXPECT_TRUE(field->GetScalarBarWidget()->GetEnabled());
+  EXPECT_TRUE(ViewShowsSomething());
+  SaveScreenshot("MainWindow_gmsh_field.png");
+}
+
+TEST_F(MainWindowTest, MoleculesLoadWithTheMoleculeFilter)
+{
+  ASSERT_EQ(OpenFem(Data("native/cube_uniaxial.txt"), 0), 0);
+  QString filter;
+  EXPECT_EQ(Run("&Load Molecules", {ChooseFile(Data("molecules/three_crlf.atm"), 0, &filter)}), 0);
+  EXPECT_EQ(filter, "Molecule data (*.atm)");
+  GLW::baseMolecularModel* molecules = window->GetModel()->GetMolecularModel();
+  ASSERT_NE(molecules, nullptr);
+  EXPECT_EQ(molecules->atoms.size(), 3u);
+  ASSERT_NE(window->GetScene()->GetMoleculeView(), nullptr);
+  ASSERT_NE(window->GetScene()->GetMoleculeSource(), nullptr);
+  EXPECT_EQ(window->GetScene()->GetMoleculeSource()->GetModel(), molecules);
+  SaveScreenshot("MainWindow_molecules.png");
+
+  // The dialog keeps the molecule filter for the next model.
+  QString nextFilter;
+  EXPECT_EQ(Run("Load FEM", {[&](QWidget* modal)
+                             {
+                               nextFilter = qobject_cast<QFileDialog*>(modal)->selectedNameFilter();
+                               qobject_cast<QDialog*>(modal)->reject();
+                             }}),
+            0);
+  EXPECT_EQ(nextFilter, "Molecule data (*.atm)");
+}
+
+TEST_F(MainWindowTest, SecondMoleculeLoadSwitchesTheSceneToTheNewModel)
+{
+  window->loadMolecularData(Data("molecules/three_crlf.atm").toUtf8().constData(), 0);
+  GLW::baseMolecularModel* first = window->GetModel()->GetMolecularModel();
+  ModalDriver driver({});
+  window->loadMolecularData(Data("molecules/does_not_exist.atm").toUtf8().constData(), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(driver.Unexpected(), 0);
+  GLW::baseMolecularModel* second = window->GetModel()->GetMolecularModel();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second->atoms.empty());
+  EXPECT_EQ(window->GetScene()->GetMoleculeSource()->GetModel(), second);
+}
+
+TEST_F(MainWindowTest, ClippingPlaneActionAddsAnActivePlane)
+{
+  ASSERT_EQ(OpenFem(Data("gmsh/tet_fields.msh"), 1), 0);
+  EXPECT_EQ(window->GetScene()->GetClippingPlaneCount(), 0u);
+  EXPECT_EQ(Run("&Make Clipping Plane", {}), 0);
+  ASSERT_EQ(window->GetScene()->GetClippingPlaneCount(), 1u);
+  EXPECT_TRUE(window->GetScene()->GetClippingPlaneWidget(0)->GetEnabled());
+  EXPECT_TRUE(ViewShowsSomething());
+  SaveScreenshot("MainWindow_clipping_plane.png");
+}
+
+TEST_F(MainWindowTest, ViewRefreshRendersBeforeThePaint)
+{
+  ASSERT_EQ(OpenFem(Data("native/cube_uniaxial.txt"), 0), 0);
+  QApplication::processEvents();
+  int renders = 0;
+  vtkNew<vtkCallbackCommand> counter;
+  counter->SetClientData(&renders);
+  counter->SetCallback([](vtkObject*, unsigned long, void* count, void*)
+                       { ++*static_cast<int*>(count); });
+  window->GetVtkWidget()->renderWindow()->AddObserver(vtkCommand::EndEvent, counter);
+  // No event is processed in between: only the refresh itself can have rendered.
+  window->UpdateModelView();
+  EXPECT_GE(renders, 1);
+  window->GetVtkWidget()->renderWindow()->RemoveObserver(counter);
+}
+
+TEST_F(MainWindowTest, AboutBoxNamesTheApplication)
+{
+  QString text;
+  QString title;
+  EXPECT_EQ(Run("&About", {ReadMessage(&text, &title)}), 0);
+  EXPECT_EQ(title, "Visualisation Application");
+  EXPECT_TRUE(text.startsWith("The <b>Visualisation application</b> is an application for FEM, "
+                              "multiscale and molecular analysis.<br>"))
+      << text.toStdString();
+  EXPECT_GT(text.size(), 110);
+}
+
+TEST_F(MainWindowTest, QuitEndsTheEventLoopWithZero)
+{
+  // The application's own loop: unlike a local one, it clears the quit request when it
+  // returns, so the dialogs of later tests still run.
+  QTimer::singleShot(0, window.get(), [this]() { Action("&Quit")->trigger(); });
+  QTimer::singleShot(5000, window.get(), []() { QCoreApplication::exit(7); });
+  EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST(CommandLineArgumentTest, KeptOnlyWhenExactlyOneIsGiven)
+{
+  struct ArgumentCase
+  {
+    std::vector<std::string> arguments;
+    std::string kept;
+  };
+  const std::vector<ArgumentCase> cases = {
+      {{"KorvanQt"}, ""},
+      {{"KorvanQt", "model.txt"}, "model.txt"},
+      {{"KorvanQt", "a.txt", "b.txt"}, ""},
+  };
+  for (const ArgumentCase& c : cases)
+  {
+    commandLineArgument = "stale";
+    std::vector<char*> argv;
+    std::vector<std::string> storage = c.arguments;
+    for (std::string& argument : storage)
+    {
+      argv.push_back(argument.data());
+    }
+    KeepCommandLineArgument(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(commandLineArgument, c.kept);
+  }
+}
+
+} // namespace
