@@ -43,7 +43,7 @@ void UnknownSectionGrammar::StoreClosingName(const std::string& word)
 }
 
 NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder)
-    : NodesSectionGrammar::base_type(section), builder(builder)
+    : NodesSectionGrammar::base_type(section)
 {
   coords = qi::double_ >> qi::double_ >> qi::double_;
   record = qi::uint_[phx::bind(&NodeVectorBuilder::SetNodeNumber, builder, qi::_1)] >>

@@ -57,7 +57,6 @@ private:
   boost::spirit::qi::rule<Iterator, Skipper> section;
   boost::spirit::qi::rule<Iterator, Skipper> record;
   boost::spirit::qi::rule<Iterator, Korvan_AST::Coords(), Skipper> coords;
-  NodeVectorBuilder* builder;
 };
 
 class ElementsSectionGrammar
