@@ -6,6 +6,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/CSkyLineCholesky.h"
+#include "tests/fe/Point.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +18,6 @@
 namespace
 {
 
-CDenseMatrix Column(double x, double y, double z)
-{
-  CDenseMatrix c(3, 1);
-  c[0] = x;
-  c[1] = y;
-  c[2] = z;
-  return c;
-}
-
 // Stiffness of one curved element of the named family, per call.
 void ElementStiffness(benchmark::State& state, const std::string& family)
 {
@@ -36,7 +28,7 @@ void ElementStiffness(benchmark::State& state, const std::string& family)
   {
     const double xi = n[0], eta = n[1], zeta = n[2];
     owned.push_back(std::make_unique<CNode>(
-        Column(xi + 0.05 * eta * zeta, 0.9 * eta + 0.1 * xi, 1.1 * zeta - 0.04 * xi * xi)));
+        Point(xi + 0.05 * eta * zeta, 0.9 * eta + 0.1 * xi, 1.1 * zeta - 0.04 * xi * xi)));
     nodes.push_back(owned.back().get());
   }
   CMaterialSolidIsotropic material(210e3, 0.3);
@@ -65,7 +57,7 @@ void BlockAssembly(benchmark::State& state)
     for (unsigned j = 0; j <= n; ++j)
       for (unsigned i = 0; i <= n; ++i)
       {
-        ownedNodes.push_back(std::make_unique<CNode>(Column(i + 0.1 * std::sin(j + k), j, k)));
+        ownedNodes.push_back(std::make_unique<CNode>(Point(i + 0.1 * std::sin(j + k), j, k)));
         nodes.push_back(ownedNodes.back().get());
       }
   std::vector<std::unique_ptr<CFiniteElement>> ownedElements;

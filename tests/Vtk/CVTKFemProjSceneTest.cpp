@@ -55,63 +55,16 @@
 #include "fe/CShapeFunctionsFactory.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/baseMolecularModel.h"
+#include "tests/Vtk/SceneFixtures.h"
 
 namespace
 {
 
 using new_version::CVTKFemProjScene;
 
-// A box of nx x ny x nz unit hexahedra. Node numbers start at 100 so that only the source's
-// number-to-point map can turn them into point ids.
-std::unique_ptr<CFEMProject1> MakeHexBlock(int nx, int ny, int nz)
-{
-  auto project = std::make_unique<CFEMProject1>();
-  auto index = [&](int i, int j, int k) { return i + (nx + 1) * (j + (ny + 1) * k); };
-  for (int k = 0; k <= nz; ++k)
-  {
-    for (int j = 0; j <= ny; ++j)
-    {
-      for (int i = 0; i <= nx; ++i)
-      {
-        CDenseMatrix c(3, 1);
-        c(0, 0) = i;
-        c(1, 0) = j;
-        c(2, 0) = k;
-        auto* node = new CNode(c);
-        node->number = 100 + static_cast<unsigned>(project->nodes.size());
-        project->nodes.push_back(node);
-      }
-    }
-  }
-  CShapeFunctions* family = CShapeFunctionsFactory::Create("Lagrange3D_8");
-  project->shapeFunctions.push_back(family);
-  for (int k = 0; k < nz; ++k)
-  {
-    for (int j = 0; j < ny; ++j)
-    {
-      for (int i = 0; i < nx; ++i)
-      {
-        const int corners[8] = {index(i, j, k),
-                                index(i + 1, j, k),
-                                index(i + 1, j + 1, k),
-                                index(i, j + 1, k),
-                                index(i, j, k + 1),
-                                index(i + 1, j, k + 1),
-                                index(i + 1, j + 1, k + 1),
-                                index(i, j + 1, k + 1)};
-        std::vector<CNode*> nodes;
-        for (int c : corners)
-        {
-          nodes.push_back(project->nodes[static_cast<std::size_t>(c)]);
-        }
-        auto* element = new CFiniteElementIsoparametricSolid(nodes, family);
-        element->CreateDOFs();
-        project->elements.push_back(element);
-      }
-    }
-  }
-  return project;
-}
+// Node numbers start at 100 so that only the source's number-to-point map can turn them into
+// point ids.
+const unsigned FirstNodeNumber = 100;
 
 // A node field whose rows are f(x, y, z) of each node.
 void AddNodeField(CFEMProject1& project, const std::string& name, int components,
@@ -295,7 +248,7 @@ TEST(CVTKFemProjSceneTest, MainAndPointsViewsAreStyled)
 
 TEST(CVTKFemProjSceneTest, PlainProjectShowsOpaqueSurfaceWithoutColourMap)
 {
-  auto project = MakeHexBlock(2, 1, 1);
+  auto project = MakeHexBlock(2, 1, 1, FirstNodeNumber);
   CVTKFemProjScene scene;
   cVtkFemViewObject* view = scene.GetFemView();
 
@@ -352,8 +305,8 @@ TEST(CVTKFemProjSceneTest, BoundaryTrianglesOfAMeshAreDrawnOnce)
 
 TEST(CVTKFemProjSceneTest, SameProjectAgainLeavesCameraAndSceneAlone)
 {
-  auto first = MakeHexBlock(1, 1, 1);
-  auto second = MakeHexBlock(4, 1, 1);
+  auto first = MakeHexBlock(1, 1, 1, FirstNodeNumber);
+  auto second = MakeHexBlock(4, 1, 1, FirstNodeNumber);
   CVTKFemProjScene scene;
   ASSERT_EQ(scene.SetFemProject(first.get()), 1);
 
@@ -377,7 +330,7 @@ TEST(CVTKFemProjSceneTest, SameProjectAgainLeavesCameraAndSceneAlone)
 
 TEST(CVTKFemProjSceneTest, NodeFieldShowsColourMapArrowsAndContours)
 {
-  auto project = MakeHexBlock(2, 2, 1);
+  auto project = MakeHexBlock(2, 2, 1, FirstNodeNumber);
   AddNodeField(*project, "velocity", 3,
                [](double x, double y, double) {
                  return std::vector<double>{x, y, 0.0};
@@ -442,7 +395,7 @@ TEST(CVTKFemProjSceneTest, NodeFieldShowsColourMapArrowsAndContours)
 
 TEST(CVTKFemProjSceneTest, ShowDisplacementsSwitchesColourMapToMagnitude)
 {
-  auto project = MakeHexBlock(1, 1, 1);
+  auto project = MakeHexBlock(1, 1, 1, FirstNodeNumber);
   AddNodeField(*project, "temperature", 1,
                [](double x, double, double) { return std::vector<double>{100.0 * x}; });
   SetSolutions(*project,
@@ -532,7 +485,7 @@ TEST_P(ContoursFollowScalarFieldTest, NoContourOfAbsentScalarsIsShownOrListed)
   std::vector<std::unique_ptr<CFEMProject1>> projects;
   for (int i = 0; i < 5; ++i)
   {
-    projects.push_back(MakeHexBlock(1 + i, 1, 1));
+    projects.push_back(MakeHexBlock(1 + i, 1, 1, FirstNodeNumber));
     if (i < 2)
     {
       AddNodeField(*projects.back(), "f", 1,
@@ -579,21 +532,6 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<ProjectStep>{{0, true}, {2, false}, {3, false}, {1, true}},
                       std::vector<ProjectStep>{{0, true}, {1, true}, {2, false}, {0, true}}));
 
-// An element the grid has no cell type for.
-class NotIsoparametricElement : public CFiniteElement
-{
-public:
-  using CFiniteElement::CFiniteElement;
-  void GetStiffnessMatrix(CDenseMatrix&) const override {}
-  void CreateDOFs() override {}
-  void GetGaussPointResults(CDenseMatrix&) const override {}
-  void GetStress(const CDenseMatrix&, CDenseMatrix&) const override {}
-  void GetStrain(const CDenseMatrix&, CDenseMatrix&) const override {}
-  void GetLocalCoords(const CDenseMatrix&, CDenseMatrix&) const override {}
-  void GetGlobalCoords(const CDenseMatrix&, CDenseMatrix&) const override {}
-  void GetDisplacement(const CDenseMatrix&, CDenseMatrix&) const override {}
-};
-
 struct UnsupportedCase
 {
   // A shape-function family by name, or empty for an element that is not isoparametric.
@@ -609,7 +547,7 @@ class UnsupportedElementTest : public ::testing::TestWithParam<UnsupportedCase>
 TEST_P(UnsupportedElementTest, SetFemProjectThrowsAndDrawsTheRest)
 {
   const UnsupportedCase& c = GetParam();
-  auto project = MakeHexBlock(2, 1, 1);
+  auto project = MakeHexBlock(2, 1, 1, FirstNodeNumber);
   std::vector<CNode*> extra;
   for (unsigned i = 0; i < c.nodeCount; ++i)
   {
@@ -768,7 +706,7 @@ void GridBounds(vtkDataSet* grid, double bounds[6])
 
 TEST(CVTKFemProjSceneTest, ClippingPlaneIsPlacedOnTheGridAndClipsAtOnce)
 {
-  auto project = MakeHexBlock(4, 2, 2);
+  auto project = MakeHexBlock(4, 2, 2, FirstNodeNumber);
   Window w;
   CVTKFemProjScene scene;
   scene.SetRenderWindow(w.window);
@@ -835,7 +773,7 @@ TEST(CVTKFemProjSceneTest, ClippingPlaneIsPlacedOnTheGridAndClipsAtOnce)
 
 TEST(CVTKFemProjSceneTest, SecondClippingPlaneGoesBeforeTheFirstAndBothClip)
 {
-  auto project = MakeHexBlock(4, 4, 1);
+  auto project = MakeHexBlock(4, 4, 1, FirstNodeNumber);
   Window w;
   CVTKFemProjScene scene;
   scene.SetRenderWindow(w.window);
@@ -873,7 +811,7 @@ TEST(CVTKFemProjSceneTest, SecondClippingPlaneGoesBeforeTheFirstAndBothClip)
 
 TEST(CVTKFemProjSceneTest, EverythingTheSceneMadeIsReleasedWithIt)
 {
-  auto project = MakeHexBlock(2, 1, 1);
+  auto project = MakeHexBlock(2, 1, 1, FirstNodeNumber);
   AddNodeField(*project, "f", 1, [](double x, double, double) { return std::vector<double>{x}; });
   GLW::baseMolecularModel model = MakeModel({{0.0, 0.0}});
   Window w;

@@ -34,24 +34,10 @@
 #include "fe/CShapeFunctionsLagrangeHex.h"
 #include "fe/CShapeFunctionsLinear.h"
 #include "fe/CShapeFunctionsSerendip3D.h"
+#include "tests/Vtk/SceneFixtures.h"
 
 namespace
 {
-
-// An element that is not isoparametric, so the grid has no cell type for it.
-class PlainElement : public CFiniteElement
-{
-public:
-  using CFiniteElement::CFiniteElement;
-  void GetStiffnessMatrix(CDenseMatrix&) const override {}
-  void CreateDOFs() override {}
-  void GetGaussPointResults(CDenseMatrix&) const override {}
-  void GetStress(const CDenseMatrix&, CDenseMatrix&) const override {}
-  void GetStrain(const CDenseMatrix&, CDenseMatrix&) const override {}
-  void GetLocalCoords(const CDenseMatrix&, CDenseMatrix&) const override {}
-  void GetGlobalCoords(const CDenseMatrix&, CDenseMatrix&) const override {}
-  void GetDisplacement(const CDenseMatrix&, CDenseMatrix&) const override {}
-};
 
 struct Xyz
 {
@@ -91,7 +77,7 @@ public:
 
   CFiniteElement* AddPlain(const std::vector<int>& nodeIndices)
   {
-    auto* element = new PlainElement(Pick(nodeIndices));
+    auto* element = new NotIsoparametricElement(Pick(nodeIndices));
     project->elements.push_back(element);
     return element;
   }

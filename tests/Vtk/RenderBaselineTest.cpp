@@ -40,6 +40,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "import/baseMolecularModel.h"
+#include "tests/Vtk/SceneFixtures.h"
 
 namespace
 {
@@ -52,61 +53,10 @@ const int ImageHeight = 300;
 // The scene's background (0.5, 0.7, 0.8) as 8-bit RGB.
 const unsigned char Background[3] = {128, 179, 204};
 
-// A box of nx x ny x nz unit hexahedra with ux, uy, uz on every node.
-std::unique_ptr<CFEMProject1> MakeHexBlock(int nx, int ny, int nz)
-{
-  auto project = std::make_unique<CFEMProject1>();
-  auto index = [&](int i, int j, int k) { return i + (nx + 1) * (j + (ny + 1) * k); };
-  for (int k = 0; k <= nz; ++k)
-  {
-    for (int j = 0; j <= ny; ++j)
-    {
-      for (int i = 0; i <= nx; ++i)
-      {
-        CDenseMatrix c(3, 1);
-        c(0, 0) = i;
-        c(1, 0) = j;
-        c(2, 0) = k;
-        auto* node = new CNode(c);
-        node->number = static_cast<unsigned>(project->nodes.size()) + 1;
-        project->nodes.push_back(node);
-      }
-    }
-  }
-  CShapeFunctions* family = CShapeFunctionsFactory::Create("Lagrange3D_8");
-  project->shapeFunctions.push_back(family);
-  for (int k = 0; k < nz; ++k)
-  {
-    for (int j = 0; j < ny; ++j)
-    {
-      for (int i = 0; i < nx; ++i)
-      {
-        const int corners[8] = {index(i, j, k),
-                                index(i + 1, j, k),
-                                index(i + 1, j + 1, k),
-                                index(i, j + 1, k),
-                                index(i, j, k + 1),
-                                index(i + 1, j, k + 1),
-                                index(i + 1, j + 1, k + 1),
-                                index(i, j + 1, k + 1)};
-        std::vector<CNode*> nodes;
-        for (int c : corners)
-        {
-          nodes.push_back(project->nodes[static_cast<std::size_t>(c)]);
-        }
-        auto* element = new CFiniteElementIsoparametricSolid(nodes, family);
-        element->CreateDOFs();
-        project->elements.push_back(element);
-      }
-    }
-  }
-  return project;
-}
-
 // The block of the first two images: 4 x 3 x 2 with a bowl-shaped temperature field.
 std::unique_ptr<CFEMProject1> MakeFieldBlock()
 {
-  auto project = MakeHexBlock(4, 3, 2);
+  auto project = MakeHexBlock(4, 3, 2, 1);
   auto* field = new CDataField(static_cast<int>(project->nodes.size()), 1);
   field->name = "temperature";
   for (std::size_t i = 0; i < project->nodes.size(); ++i)
@@ -208,7 +158,7 @@ void Molecules(Stage& s)
 
 void ClippedByTwoPlanes(Stage& s)
 {
-  s.projects.push_back(MakeHexBlock(4, 4, 4));
+  s.projects.push_back(MakeHexBlock(4, 4, 4, 1));
   s.scene->SetFemProject(s.projects.back().get());
   s.scene->ShowClippingPlane();
   s.scene->ShowClippingPlane();

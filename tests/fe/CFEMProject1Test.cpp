@@ -9,6 +9,8 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsLinear.h"
 #include "fe/CSkyLineCholesky.h"
+#include "tests/fe/CoutCapture.h"
+#include "tests/fe/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +23,6 @@
 
 namespace
 {
-
-class CoutCapture
-{
-public:
-  CoutCapture() : saved(std::cout.rdbuf(buffer.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(saved); }
-  std::string Text() const { return buffer.str(); }
-
-private:
-  std::ostringstream buffer;
-  std::streambuf* saved;
-};
-
-CDenseMatrix Point(double x, double y, double z)
-{
-  CDenseMatrix p(3, 1);
-  p(0, 0) = x;
-  p(1, 0) = y;
-  p(2, 0) = z;
-  return p;
-}
 
 CNode* AddNode(CFEMProject1& project, double x, double y, double z)
 {

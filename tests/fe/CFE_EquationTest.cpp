@@ -6,6 +6,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsLinear.h"
 #include "fe/CSkyLineCholesky.h"
+#include "tests/fe/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,6 @@
 namespace
 {
 
-CDenseMatrix Column(double x, double y, double z)
-{
-  CDenseMatrix c(3, 1);
-  c[0] = x;
-  c[1] = y;
-  c[2] = z;
-  return c;
-}
-
 // A model held the way the project holds one, built in memory.
 struct Model
 {
@@ -37,7 +29,7 @@ struct Model
 
   CNode* AddNode(double x, double y, double z)
   {
-    ownedNodes.push_back(std::make_unique<CNode>(Column(x, y, z)));
+    ownedNodes.push_back(std::make_unique<CNode>(Point(x, y, z)));
     nodes.push_back(ownedNodes.back().get());
     return nodes.back();
   }
@@ -192,7 +184,7 @@ TEST_P(PatchTest, BoundaryHeldAtLinearFieldGivesItInside)
                   y += 0.21 * std::sin(2.0 + 7 * i + 3 * j + 5 * k);
                   z += 0.19 * std::sin(3.0 + 5 * i + 7 * j + 3 * k);
                 }
-                return Column(x + 0.05 * y * z, y + 0.04 * x * x, z - 0.03 * x * y);
+                return Point(x + 0.05 * y * z, y + 0.04 * x * x, z - 0.03 * x * y);
               });
   for (unsigned k = 0; k <= block.nz; ++k)
   {
@@ -244,8 +236,7 @@ TEST(CFE_EquationTest, BarStretchedByPrescribedEndDisplacementHasUniformExactStr
   const Block block{4, 1, 1, length, 1.0, 1.0};
   Model model(200.0, nu);
   block.Build(model, false,
-              [&](unsigned i, unsigned j, unsigned k)
-              { return Column(i * 1.0, j * 1.0, k * 1.0); });
+              [&](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
   // Left face held in x, right face pulled to delta; three more constraints stop the rigid
   // motions without restraining the lateral contraction.
   for (unsigned k = 0; k <= 1; ++k)
@@ -274,7 +265,7 @@ TEST(CFE_EquationTest, BarStretchedByPrescribedEndDisplacementHasUniformExactStr
   const double expectedStrain[6] = {strain, -nu * strain, -nu * strain, 0.0, 0.0, 0.0};
   for (const CFiniteElement* element : model.elements)
   {
-    for (const CDenseMatrix& xi : {Column(0, 0, 0), Column(-0.9, 0.4, 1.0)})
+    for (const CDenseMatrix& xi : {Point(0, 0, 0), Point(-0.9, 0.4, 1.0)})
     {
       CDenseMatrix e;
       element->GetStrain(xi, e);
@@ -352,7 +343,7 @@ TEST(CFE_EquationTest, AssemblingAgainGivesTheSameSolutionAndLateLoadsCount)
   Model model;
   const Block block{2, 1, 1, 2.0, 1.0, 1.0};
   block.Build(model, false,
-              [](unsigned i, unsigned j, unsigned k) { return Column(i * 1.0, j * 1.0, k * 1.0); });
+              [](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
   for (unsigned k = 0; k <= 1; ++k)
   {
     for (unsigned j = 0; j <= 1; ++j)
@@ -385,7 +376,7 @@ TEST(CFE_EquationTest, SetFixedDOFPrescribesItsValue)
   Model model;
   const Block block{1, 1, 1, 1.0, 1.0, 1.0};
   block.Build(model, false,
-              [](unsigned i, unsigned j, unsigned k) { return Column(i * 1.0, j * 1.0, k * 1.0); });
+              [](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
   CFE_EquationLinearElastostatic& equation = model.Equation();
   for (int i = 0; i < 24; ++i)
   {
@@ -405,7 +396,7 @@ TEST(CFE_EquationTest, FailedDecompositionThrowsAndKeepsSolutions)
   Model model(-1.0, 0.3);
   const Block block{1, 1, 1, 1.0, 1.0, 1.0};
   block.Build(model, false,
-              [](unsigned i, unsigned j, unsigned k) { return Column(i * 1.0, j * 1.0, k * 1.0); });
+              [](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
   CFE_EquationLinearElastostatic& equation = model.Equation();
   for (CDOF* dof : equation.DOFs)
   {
@@ -549,7 +540,7 @@ TEST(CFE_EquationTest, CantileverTipDeflectionConvergesToBeamTheory)
     const double step = 1.0 / mesh.nyz;
     block.Build(model, false,
                 [&](unsigned i, unsigned j, unsigned k)
-                { return Column(i * length / mesh.nx, j * step, k * step); });
+                { return Point(i * length / mesh.nx, j * step, k * step); });
     for (unsigned k = 0; k <= mesh.nyz; ++k)
     {
       for (unsigned j = 0; j <= mesh.nyz; ++j)

@@ -6,6 +6,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/CShapeFunctionsLinear.h"
+#include "tests/fe/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@
 
 namespace
 {
-
-CDenseMatrix Column(double x, double y, double z)
-{
-  CDenseMatrix c(3, 1);
-  c[0] = x;
-  c[1] = y;
-  c[2] = z;
-  return c;
-}
 
 // Nodes of one or more test elements, owned here as the project would own them.
 struct NodeSet
@@ -64,7 +56,7 @@ NodeSet PlaceNodes(const CShapeFunctions& family, const Placement& place)
 
 CDenseMatrix UnitCube(const CDenseMatrix& xi)
 {
-  return Column((xi[0] + 1) / 2, (xi[1] + 1) / 2, (xi[2] + 1) / 2);
+  return Point((xi[0] + 1) / 2, (xi[1] + 1) / 2, (xi[2] + 1) / 2);
 }
 
 // An affine map with a non-symmetric matrix (rotation, shear, stretch) and determinant 0.846.
@@ -72,7 +64,7 @@ const double kAffine[3][3] = {{0.9, -0.5, 0.1}, {0.4, 0.8, -0.2}, {0.1, 0.3, 1.1
 
 CDenseMatrix Affine(const CDenseMatrix& xi)
 {
-  CDenseMatrix x = Column(1.0, -2.0, 0.5);
+  CDenseMatrix x = Point(1.0, -2.0, 0.5);
   for (unsigned r = 0; r < 3; ++r)
   {
     for (unsigned c = 0; c < 3; ++c)
@@ -279,9 +271,9 @@ TEST_P(SolidFamilyTest, LocalCoordsInvertCurvedMapping)
   NodeSet set = PlaceNodes(*family, Distorted);
   CFiniteElementIsoparametricSolid element(set.nodes, family.get());
   const bool simplex = family->integrationType == 1;
-  const CDenseMatrix points[] = {simplex ? Column(0.2, 0.3, 0.1) : Column(0.3, -0.6, 0.8),
-                                 simplex ? Column(0.05, 0.7, 0.2) : Column(-0.9, 0.95, -0.2),
-                                 simplex ? Column(0.25, 0.25, 0.25) : Column(0.0, 0.0, 0.0)};
+  const CDenseMatrix points[] = {simplex ? Point(0.2, 0.3, 0.1) : Point(0.3, -0.6, 0.8),
+                                 simplex ? Point(0.05, 0.7, 0.2) : Point(-0.9, 0.95, -0.2),
+                                 simplex ? Point(0.25, 0.25, 0.25) : Point(0.0, 0.0, 0.0)};
   for (const CDenseMatrix& xi : points)
   {
     CDenseMatrix x;
@@ -309,7 +301,7 @@ TEST_F(HexahedronTest, UnitCubeJacobianIsHalfIdentity)
   NodeSet set = PlaceNodes(hex, UnitCube);
   CFiniteElementIsoparametricSolid element(set.nodes, &hex);
   const double a = 1 / std::sqrt(3.0);
-  for (const CDenseMatrix& xi : {Column(0, 0, 0), Column(0.3, -0.7, 0.9), Column(-a, a, -a)})
+  for (const CDenseMatrix& xi : {Point(0, 0, 0), Point(0.3, -0.7, 0.9), Point(-a, a, -a)})
   {
     CDenseMatrix J(1, 1);
     element.GetJacobian(xi, J);
@@ -331,7 +323,7 @@ TEST_F(HexahedronTest, UnitCubeStrainDerivColumnsOfNodeZero)
   NodeSet set = PlaceNodes(hex, UnitCube);
   CFiniteElementIsoparametricSolid element(set.nodes, &hex);
   CDenseMatrix B(2, 2);
-  element.GetStrainDerivMatrix(Column(0, 0, 0), B);
+  element.GetStrainDerivMatrix(Point(0, 0, 0), B);
   ASSERT_EQ(B.Rows(), 6u);
   ASSERT_EQ(B.Cols(), 24u);
   const double expected[3][6] = {{-0.25, 0, 0, -0.25, 0, -0.25},
@@ -359,7 +351,7 @@ TEST_F(HexahedronTest, NegativeJacobianOrderGivesPermutedStiffness)
   CFiniteElementIsoparametricSolid mirrored(swapped, &hex);
   mirrored.material = &material;
   CDenseMatrix J;
-  mirrored.GetJacobian(Column(0, 0, 0), J);
+  mirrored.GetJacobian(Point(0, 0, 0), J);
   ASSERT_LT(J.Determinant(), 0.0);
 
   CDenseMatrix K;
@@ -381,10 +373,10 @@ TEST_F(HexahedronTest, NegativeJacobianOrderGivesPermutedStiffness)
 TEST_F(HexahedronTest, LocalCoordsOfBoxPoint)
 {
   NodeSet set = PlaceNodes(hex, [](const CDenseMatrix& xi)
-                           { return Column(xi[0] + 1, xi[1] + 1, xi[2] + 1); });
+                           { return Point(xi[0] + 1, xi[1] + 1, xi[2] + 1); });
   CFiniteElementIsoparametricSolid element(set.nodes, &hex);
   CDenseMatrix xi(5, 5);
-  element.GetLocalCoords(Column(1.5, 0.5, 1.0), xi);
+  element.GetLocalCoords(Point(1.5, 0.5, 1.0), xi);
   ASSERT_EQ(xi.Rows(), 3u);
   ASSERT_EQ(xi.Cols(), 1u);
   EXPECT_NEAR(xi[0], 0.5, 1e-14);
@@ -397,10 +389,10 @@ TEST_F(HexahedronTest, LocalCoordsOfRotatedElement)
   // A quarter turn about z with a stretch: J is far from symmetric, and a step with J^-1 in place
   // of the mapping's own inverse runs away from the point.
   NodeSet set = PlaceNodes(hex, [](const CDenseMatrix& xi)
-                           { return Column(3.0 - 2.0 * xi[1], 1.0 + xi[0], xi[2]); });
+                           { return Point(3.0 - 2.0 * xi[1], 1.0 + xi[0], xi[2]); });
   CFiniteElementIsoparametricSolid element(set.nodes, &hex);
   CDenseMatrix xi;
-  element.GetLocalCoords(Column(2.0, 1.5, -0.25), xi);
+  element.GetLocalCoords(Point(2.0, 1.5, -0.25), xi);
   EXPECT_NEAR(xi[0], 0.5, 1e-12);
   EXPECT_NEAR(xi[1], 0.5, 1e-12);
   EXPECT_NEAR(xi[2], -0.25, 1e-12);
@@ -412,7 +404,7 @@ TEST_F(HexahedronTest, LocalCoordsOfUnmappablePointLieOutsideReferenceDomain)
   CFiniteElementIsoparametricSolid element(set.nodes, &hex);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   CDenseMatrix xi;
-  element.GetLocalCoords(Column(nan, 0.5, 0.5), xi);
+  element.GetLocalCoords(Point(nan, 0.5, 0.5), xi);
   for (unsigned k = 0; k < 3; ++k)
   {
     EXPECT_EQ(xi[k], CFiniteElementIsoparametric::UnmappedCoordinate);
@@ -425,10 +417,10 @@ TEST(CFiniteElementLocalCoordsTest, CyclingIterationStopsOutsideReferenceDomain)
   // round the cycle 0, 1, 0, ... for ever.
   std::unique_ptr<CShapeFunctions> cubic(CShapeFunctionsFactory::Create("Lagrange3D_64"));
   NodeSet set = PlaceNodes(*cubic, [](const CDenseMatrix& xi)
-                           { return Column(xi[0] * xi[0] * xi[0] - 2.0 * xi[0], xi[1], xi[2]); });
+                           { return Point(xi[0] * xi[0] * xi[0] - 2.0 * xi[0], xi[1], xi[2]); });
   CFiniteElementIsoparametricSolid element(set.nodes, cubic.get());
   CDenseMatrix xi;
-  element.GetLocalCoords(Column(-2.0, 0.0, 0.0), xi);
+  element.GetLocalCoords(Point(-2.0, 0.0, 0.0), xi);
   ASSERT_EQ(xi.Rows(), 3u);
   for (unsigned k = 0; k < 3; ++k)
   {
@@ -450,7 +442,7 @@ TEST_F(HexahedronTest, GaussPointResultsOfLinearField)
   const double a = 1 / std::sqrt(3.0);
   for (unsigned row = 0; row < 8; ++row)
   {
-    const CDenseMatrix p = Column(row & 1 ? a : -a, row & 2 ? a : -a, row & 4 ? a : -a);
+    const CDenseMatrix p = Point(row & 1 ? a : -a, row & 2 ? a : -a, row & 4 ? a : -a);
     for (unsigned k = 0; k < 3; ++k)
     {
       EXPECT_NEAR(R(row, k), p[k], 1e-15);
@@ -467,7 +459,7 @@ TEST_F(HexahedronTest, GaussPointResultsOfLinearField)
   const CDenseMatrix s = MatrixProduct(material.D, e);
   for (unsigned row = 0; row < 8; ++row)
   {
-    const CDenseMatrix p = Column(R(row, 0), R(row, 1), R(row, 2));
+    const CDenseMatrix p = Point(R(row, 0), R(row, 1), R(row, 2));
     CDenseMatrix x;
     element.GetGlobalCoords(p, x);
     for (unsigned k = 0; k < 3; ++k)
@@ -491,7 +483,7 @@ TEST_F(HexahedronTest, StrainStressAndDisplacementOfLinearField)
   SetLinearFieldSolutions(set.nodes);
   const CDenseMatrix expectedStrain = LinearFieldStrain();
   const CDenseMatrix expectedStress = MatrixProduct(material.D, expectedStrain);
-  for (const CDenseMatrix& xi : {Column(0, 0, 0), Column(0.7, -0.2, -0.9), Column(1, 1, -1)})
+  for (const CDenseMatrix& xi : {Point(0, 0, 0), Point(0.7, -0.2, -0.9), Point(1, 1, -1)})
   {
     CDenseMatrix e(1, 4);
     CDenseMatrix s;
@@ -520,8 +512,8 @@ TEST(CFiniteElementDOFTest, SharedNodeGetsItsDOFsOnce)
 {
   CShapeFunctionsLagrange3D_4 tet;
   NodeSet set;
-  for (const CDenseMatrix& x : {Column(0, 0, 0), Column(1, 0, 0), Column(0, 1, 0), Column(0, 0, 1),
-                                Column(1, 1, 1), Column(2, 1, 1), Column(1, 2, 1)})
+  for (const CDenseMatrix& x : {Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0), Point(0, 0, 1),
+                                Point(1, 1, 1), Point(2, 1, 1), Point(1, 2, 1)})
   {
     set.Add(x);
   }
@@ -564,11 +556,11 @@ TEST(CFiniteElementPlaneTest, PlaneFamiliesGetZeroThirdJacobianRowAndZeroStiffne
   for (CShapeFunctions* family : std::initializer_list<CShapeFunctions*>{&triangle, &quad})
   {
     NodeSet set = PlaceNodes(*family, [](const CDenseMatrix& xi)
-                             { return Column(2 * xi[0] + 1, xi[1] - xi[0], 3.0); });
+                             { return Point(2 * xi[0] + 1, xi[1] - xi[0], 3.0); });
     CFiniteElementIsoparametricSolid element(set.nodes, family);
     element.material = &material;
     CDenseMatrix J;
-    element.GetJacobian(Column(0.2, 0.3, 0.0), J);
+    element.GetJacobian(Point(0.2, 0.3, 0.0), J);
     EXPECT_NEAR(J(0, 0), 2.0, 1e-15);
     EXPECT_NEAR(J(0, 1), -1.0, 1e-15);
     EXPECT_NEAR(J(1, 1), 1.0, 1e-15);
@@ -592,7 +584,7 @@ TEST(CFiniteElementFailureTest, OperationsWithoutTheirDataThrowClearly)
   CFiniteElementIsoparametricSolid noDOFs(set.nodes, &hex);
   noDOFs.material = &material;
   CDenseMatrix out;
-  const CDenseMatrix xi = Column(0, 0, 0);
+  const CDenseMatrix xi = Point(0, 0, 0);
   const struct
   {
     std::function<void()> call;
@@ -625,7 +617,7 @@ TEST(CFiniteElementFailureTest, SolidTangentAndResidualDoNothing)
   CShapeFunctionsLagrange3D_8 hex;
   NodeSet set = PlaceNodes(hex, UnitCube);
   CFiniteElementIsoparametricSolid element(set.nodes, &hex);
-  CDenseMatrix out = Column(1, 2, 3);
+  CDenseMatrix out = Point(1, 2, 3);
   element.GetElasticTangentMatrix(CDenseMatrix(2, 2), out);
   element.GetElasticResidualVector(CDenseMatrix(2, 2), out);
   ASSERT_EQ(out.Rows(), 3u);

@@ -1,4 +1,5 @@
 #include "fe/CMolecularStructure.h"
+#include "tests/fe/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-CDenseMatrix Point(double x, double y, double z)
-{
-  CDenseMatrix p(3, 1);
-  p[0] = x;
-  p[1] = y;
-  p[2] = z;
-  return p;
-}
 
 CAtomType Type(std::uint32_t id, const std::string& symbol, std::array<double, 5> values,
                const std::string& name)

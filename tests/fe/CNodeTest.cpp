@@ -1,5 +1,6 @@
 #include "fe/CNode.h"
 #include "fe/CDOF.h"
+#include "tests/fe/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,6 @@
 
 namespace
 {
-
-CDenseMatrix Point(double x, double y, double z)
-{
-  CDenseMatrix p(3, 1);
-  p[0] = x;
-  p[1] = y;
-  p[2] = z;
-  return p;
-}
 
 // What an element does to each of its nodes when it creates its DOFs: reuse the node's DOF of
 // each kind, create only the missing ones.

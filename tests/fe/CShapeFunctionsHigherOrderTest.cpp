@@ -3,6 +3,7 @@
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/CShapeFunctionsLagrangeHex.h"
 #include "fe/CShapeFunctionsSerendip3D.h"
+#include "tests/fe/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +44,6 @@ const Family Families[] = {
 void PrintTo(const Family& family, std::ostream* os)
 {
   *os << family.name;
-}
-
-CDenseMatrix Point(double x, double y, double z)
-{
-  CDenseMatrix p(3, 1);
-  p[0] = x;
-  p[1] = y;
-  p[2] = z;
-  return p;
 }
 
 CDenseMatrix Values(const CShapeFunctions& sf, const CDenseMatrix& xi)

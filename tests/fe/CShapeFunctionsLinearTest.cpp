@@ -1,4 +1,5 @@
 #include "fe/CShapeFunctionsLinear.h"
+#include "tests/fe/Point.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ namespace
 
 // Values built from exact binary fractions come out exactly up to a few roundings.
 constexpr double kTight = 1e-14;
-
-CDenseMatrix Point(double x, double y, double z)
-{
-  CDenseMatrix p(3, 1);
-  p[0] = x;
-  p[1] = y;
-  p[2] = z;
-  return p;
-}
 
 struct Family
 {

@@ -2,6 +2,7 @@
 #include "fe/CDenseMatrix.h"
 #include "fe/CFiniteElement.h"
 #include "fe/CNode.h"
+#include "tests/fe/Point.h"
 #include "tests/fe/StructuredHexMesh.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@
 namespace
 {
 
-CDenseMatrix Column(double x, double y, double z)
-{
-  CDenseMatrix c(3, 1);
-  c[0] = x;
-  c[1] = y;
-  c[2] = z;
-  return c;
-}
-
 // u = A x + b with a non-symmetric A, so rotation as well as strain.
 const double kGradient[3][3] = {{2e-3, -1e-3, 5e-4}, {1.5e-3, -2e-3, 1e-3}, {-5e-4, 3e-3, 1e-3}};
 const double kShift[3] = {0.01, -0.005, 0.02};
@@ -38,7 +30,7 @@ double LinearField(const CDenseMatrix& x, unsigned k)
 // cells are curved and still integrated exactly by their own Gauss rules.
 CDenseMatrix Bent(const CDenseMatrix& s)
 {
-  return Column(s[0] + 0.05 * s[1] * s[2], s[1] + 0.04 * s[0] * s[0], s[2] - 0.03 * s[0] * s[1]);
+  return Point(s[0] + 0.05 * s[1] * s[2], s[1] + 0.04 * s[0] * s[0], s[2] - 0.03 * s[0] * s[1]);
 }
 
 // The bend with every node pushed off it by a tenth of the node spacing, the same for every cell
@@ -131,7 +123,7 @@ TEST_P(HigherOrderPatchTest, BoundaryHeldAtLinearFieldGivesItAtEveryInteriorNode
   for (const CFiniteElement* element : model.elements)
   {
     CDenseMatrix e;
-    element->GetStrain(Column(0.3, -0.6, 0.8), e);
+    element->GetStrain(Point(0.3, -0.6, 0.8), e);
     for (unsigned k = 0; k < 6; ++k)
     {
       EXPECT_NEAR(e[k], strain[k], 1e-8 * strainScale) << "strain component " << k;
@@ -171,7 +163,7 @@ double CantileverDeflectionRatio(const char* familyName)
   }
   model.Solve();
   CDenseMatrix u;
-  model.elements.back()->GetDisplacement(Column(1.0, 0.0, 0.0), u);
+  model.elements.back()->GetDisplacement(Point(1.0, 0.0, 0.0), u);
   const double I = h * h * h * h / 12.0;
   return -u[2] / (P * length * length * length / (3.0 * E * I));
 }

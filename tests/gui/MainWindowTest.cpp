@@ -14,6 +14,8 @@
 #include "gui/cKorvanVtkWindow.h"
 #include "gui/cVTKRendererControl.h"
 #include "import/baseMolecularModel.h"
+#include "tests/fe/CoutCapture.h"
+#include "tests/fe/TextLines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -166,29 +168,6 @@ ModalDriver::Handler ReadMessage(QString* text, QString* title = nullptr)
     }
     box->accept();
   };
-}
-
-class CoutCapture
-{
-public:
-  CoutCapture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(previous); }
-  std::string Text() const { return buffer.str(); }
-
-private:
-  std::ostringstream buffer;
-  std::streambuf* previous;
-};
-
-std::vector<std::string> Lines(const std::string& text)
-{
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-  {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 std::string ReadText(const QString& path)

@@ -7,6 +7,7 @@
 #include "gui/QtFEMProjPanel.h"
 #include "gui/QtMaterialEditor.h"
 #include "gui/VirtualTreeItem.h"
+#include "tests/fe/CoutCapture.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
@@ -87,19 +88,6 @@ void AddThreeMaterials(CFEMProject1& project)
       new CMaterialSolidOrthotropic(1.1e10, 5e8, 4.5e8, 0.41, 0.33, 0.37, 7e8, 5.5e7, 6e8);
   project.materials["a_aniso"] = new CMaterialSolidAnisotropic(MakeAnisotropicMatrix());
 }
-
-// Collects what is written to standard output while it lives.
-class CoutCapture
-{
-public:
-  CoutCapture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(previous); }
-  std::string Text() const { return buffer.str(); }
-
-private:
-  std::ostringstream buffer;
-  std::streambuf* previous;
-};
 
 QStringList RowTexts(const QAbstractItemModel& model, const QModelIndex& parent, int row)
 {

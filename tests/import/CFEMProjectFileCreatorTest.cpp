@@ -9,6 +9,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsLinear.h"
 #include "fe/CSkyLineCholesky.h"
+#include "tests/fe/CoutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,6 @@
 
 namespace
 {
-
-// Swaps std::cout for a string buffer; the logger writes there too.
-class CoutCapture
-{
-public:
-  CoutCapture() : saved(std::cout.rdbuf(buffer.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(saved); }
-  std::string Text() const { return buffer.str(); }
-
-private:
-  std::ostringstream buffer;
-  std::streambuf* saved;
-};
 
 struct ReadResult
 {

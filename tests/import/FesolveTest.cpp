@@ -1,3 +1,5 @@
+#include "tests/fe/TextLines.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -46,17 +48,6 @@ ProcessResult Execute(const std::string& command)
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return run;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-  {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 #ifdef FESOLVE_PATH

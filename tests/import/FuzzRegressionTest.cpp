@@ -16,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ struct KeptInputs
   const char* reader;
   std::function<void(const std::string& path)> read;
 };
+
+// Names the reader where a test prints its parameter, instead of the bytes of the struct.
+void PrintTo(const KeptInputs& inputs, std::ostream* os)
+{
+  *os << inputs.reader;
+}
 
 template <typename Creator> void ReadWithCreator(Creator* raw, const std::string& path)
 {

@@ -6,6 +6,7 @@
 #include "fe/CFiniteElement.h"
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
+#include "tests/fe/CoutCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,23 +53,10 @@ std::string PathOf(const BarFile& bar)
   return std::string(KORVAN_TEST_DATA "/native/") + bar.file;
 }
 
-// Keeps the progress text of reading and solving off the test's output.
-class QuietCout
-{
-public:
-  QuietCout() : saved(std::cout.rdbuf(sink.rdbuf())) {}
-  ~QuietCout() { std::cout.rdbuf(saved); }
-  QuietCout(const QuietCout&) = delete;
-  QuietCout& operator=(const QuietCout&) = delete;
-
-private:
-  std::ostringstream sink;
-  std::streambuf* saved;
-};
-
 std::unique_ptr<CFEMProject1> Load(const std::string& path)
 {
-  QuietCout quiet;
+  // Keeps the progress text of reading and solving off the test's output.
+  CoutCapture quiet;
   std::unique_ptr<CFEMProjectFileCreator> creator(CreateFEMProjectFileCreator());
   creator->LoadFromFile(path);
   return std::unique_ptr<CFEMProject1>(creator->GetProject());
@@ -93,7 +81,7 @@ TEST_P(HigherOrderModelTest, BarInTensionSolvesToTheExactLinearField)
   ASSERT_EQ(project->shapeFunctions.size(), 1u);
   EXPECT_EQ(CShapeFunctionsFactory::GetName(project->shapeFunctions[0]), bar.family);
   {
-    QuietCout quiet;
+    CoutCapture quiet;
     project->Solve();
   }
 
