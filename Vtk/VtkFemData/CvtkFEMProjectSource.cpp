@@ -174,11 +174,12 @@ int CvtkFEMProjectSource::RequestInformation(vtkInformation*, vtkInformationVect
 namespace
 {
 
-// The cell build of InsertElementCell with node numbers translated through a flat table. Elements
-// of a mesh share a handful of family objects, so the family's classification is reused.
-void InsertCellsThroughTable(vtkUnstructuredGrid* grid,
-                             const std::vector<CFiniteElement*>& elements,
-                             const std::vector<int>& table)
+// The cell build of InsertElementCell for a whole element list. Elements of a mesh share a
+// handful of family objects, so the family's classification is reused. pointId(number) gives the
+// point of a node number, or -1.
+template <typename PointIdOf>
+void InsertCells(vtkUnstructuredGrid* grid, const std::vector<CFiniteElement*>& elements,
+                 PointIdOf pointId)
 {
   const CShapeFunctions* lastFamily = nullptr;
   ElementCellKind lastKind;
@@ -200,7 +201,7 @@ void InsertCellsThroughTable(vtkUnstructuredGrid* grid,
     for (int k = 0; k < lastKind.pointCount && complete; ++k)
     {
       const CNode* node = element->nodes[static_cast<std::size_t>(k)];
-      const int id = node && node->number < table.size() ? table[node->number] : -1;
+      const int id = node ? pointId(node->number) : -1;
       complete = id >= 0;
       ids[k] = id;
     }
@@ -257,15 +258,17 @@ int CvtkFEMProjectSource::RequestData(vtkInformation*, vtkInformationVector**,
     std::vector<int> flat(std::size_t(largestNumber) + 1, -1);
     for (const auto& entry : PointIds)
       flat[entry.first] = entry.second;
-    InsertCellsThroughTable(grid, Project->elements, flat);
+    InsertCells(grid, Project->elements,
+                [&flat](unsigned number) { return number < flat.size() ? flat[number] : -1; });
   }
   else
   {
-    vtkNew<vtkIdList> ids;
-    for (const CFiniteElement* element : Project->elements)
-    {
-      InsertElementCell(grid, element, PointIds, ids);
-    }
+    InsertCells(grid, Project->elements,
+                [this](unsigned number)
+                {
+                  const auto found = PointIds.find(number);
+                  return found != PointIds.end() ? found->second : -1;
+                });
   }
   grid->SetPoints(points);
 

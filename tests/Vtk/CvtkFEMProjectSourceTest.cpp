@@ -229,6 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}},
                                  {12, 11, 10, 2},
                                  {3, 2, 1, 0},
+                                 VTK_TETRA},
+                      // Numbers too far apart for a flat table go through the map.
+                      FamilyCase{"TetraNumbersFarApart",
+                                 [] { return new CShapeFunctionsLagrange3D_4; },
+                                 {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}},
+                                 {4000000000u, 7, 123456, 2},
+                                 {3, 1, 2, 0},
                                  VTK_TETRA}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) { return info.param.name; });
 
