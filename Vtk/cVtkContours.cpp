@@ -5,11 +5,12 @@
 #include <vtkPolyDataMapper.h>
 
 #include "Vtk/ConnectAlgorithms.h"
+#include "Vtk/cVtkLinearContourFilter.h"
 
 cVtkContours::cVtkContours(int count, const double* range)
     : cVtkSimpleObject<vtkPolyDataMapper>(vtkNew<vtkPolyDataMapper>().GetPointer())
 {
-  ContourFilter = vtkSmartPointer<vtkContourFilter>::New();
+  ContourFilter = vtkSmartPointer<cVtkLinearContourFilter>::New();
   Mapper->SetScalarVisibility(1);
   Mapper->SetUseLookupTableScalarRange(1);
   SetRange(count, range);

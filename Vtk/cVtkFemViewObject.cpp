@@ -13,6 +13,7 @@
 #include "Vtk/ConnectAlgorithms.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
 #include "Vtk/cScalarField.h"
+#include "Vtk/cVtkBoundarySurfaceFilter.h"
 #include "Vtk/cVtkContours.h"
 #include "Vtk/cVtkGlyph3D.h"
 #include "Vtk/cVtkSurfaceContours.h"
@@ -27,11 +28,9 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
 {
   Source = vtkSmartPointer<CvtkFEMProjectSource>::Take(CvtkFEMProjectSource::New());
   // A data-set mapper extracts the surface of a grid itself, once per mapper and with VTK's
-  // slow face hash; given poly data it draws it as it is. Delegating to the geometry filter is
-  // several times faster on large tetrahedral grids and leaves out faces that a boundary
-  // triangle of the mesh would otherwise draw a second time.
-  Surface = vtkSmartPointer<vtkDataSetSurfaceFilter>::New();
-  Surface->SetDelegation(1);
+  // slow face hash; given poly data it draws it as it is. The boundary filter leaves out faces
+  // that a boundary triangle of the mesh would otherwise draw a second time.
+  Surface = vtkSmartPointer<cVtkBoundarySurfaceFilter>::New();
 
   vtkNew<vtkDataSetMapper> mainMapper;
   MainView =

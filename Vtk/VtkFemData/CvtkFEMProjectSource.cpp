@@ -4,11 +4,14 @@
 #include <vector>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include <vtkCellArray.h>
 #include <vtkCellType.h>
 #include <vtkDoubleArray.h>
 #include <vtkIdList.h>
+#include <vtkIdTypeArray.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
 #include <vtkNew.h>
@@ -16,6 +19,8 @@
 #include <vtkOutputWindow.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
+#include <vtkSMPTools.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkUnstructuredGrid.h>
 
 #include "fe/CDOF.h"
@@ -174,40 +179,113 @@ int CvtkFEMProjectSource::RequestInformation(vtkInformation*, vtkInformationVect
 namespace
 {
 
-// The cell build of InsertElementCell for a whole element list. Elements of a mesh share a
-// handful of family objects, so the family's classification is reused. pointId(number) gives the
-// point of a node number, or -1.
+// The cell build of InsertElementCell for a whole element list, in two threaded passes: the
+// first sizes every element's cell (0 when it is left out), the second writes the point ids at
+// the offsets the sizes give, so cells keep the order of the elements. Elements of a mesh share
+// a handful of family objects, so a family's classification is reused along a stretch.
+// pointId(number) gives the point of a node number, or -1, and is called from several threads.
 template <typename PointIdOf>
 void InsertCells(vtkUnstructuredGrid* grid, const std::vector<CFiniteElement*>& elements,
                  PointIdOf pointId)
 {
-  const CShapeFunctions* lastFamily = nullptr;
-  ElementCellKind lastKind;
-  vtkIdType ids[8];
-  for (const CFiniteElement* element : elements)
+  const vtkIdType elementCount = static_cast<vtkIdType>(elements.size());
+  // Calls cell(index, element, kind) for the drawable elements of [first, last).
+  auto forEachDrawable = [&elements](vtkIdType first, vtkIdType last, auto&& cell)
   {
-    const auto* iso = dynamic_cast<const CFiniteElementIsoparametric*>(element);
-    if (iso == nullptr)
-      continue;
-    if (iso->shapeFunctions != lastFamily || lastFamily == nullptr)
+    const CShapeFunctions* lastFamily = nullptr;
+    ElementCellKind lastKind;
+    for (vtkIdType i = first; i < last; ++i)
     {
-      lastKind = ClassifyElement(element);
-      lastFamily = iso->shapeFunctions;
+      const CFiniteElement* element = elements[static_cast<std::size_t>(i)];
+      const auto* iso = dynamic_cast<const CFiniteElementIsoparametric*>(element);
+      if (iso == nullptr)
+        continue;
+      if (iso->shapeFunctions != lastFamily || lastFamily == nullptr)
+      {
+        lastKind = ClassifyElement(element);
+        lastFamily = iso->shapeFunctions;
+      }
+      if (lastKind.support == ElementCellKind::Supported &&
+          element->nodes.size() == static_cast<std::size_t>(lastKind.pointCount))
+        cell(i, *element, lastKind);
     }
-    if (lastKind.support != ElementCellKind::Supported ||
-        element->nodes.size() != static_cast<std::size_t>(lastKind.pointCount))
-      continue;
-    bool complete = true;
-    for (int k = 0; k < lastKind.pointCount && complete; ++k)
+  };
+  auto resolve = [&pointId](const CFiniteElement& element, int count, vtkIdType* ids)
+  {
+    for (int k = 0; k < count; ++k)
     {
-      const CNode* node = element->nodes[static_cast<std::size_t>(k)];
+      const CNode* node = element.nodes[static_cast<std::size_t>(k)];
       const int id = node ? pointId(node->number) : -1;
-      complete = id >= 0;
+      if (id < 0)
+        return false;
       ids[k] = id;
     }
-    if (complete)
-      grid->InsertNextCell(lastKind.cellType, lastKind.pointCount, ids);
+    return true;
+  };
+
+  std::vector<unsigned char> sizes(static_cast<std::size_t>(elementCount), 0);
+  std::vector<unsigned char> types(static_cast<std::size_t>(elementCount), VTK_EMPTY_CELL);
+  vtkSMPTools::For(
+      0, elementCount, 8192,
+      [&](vtkIdType first, vtkIdType last)
+      {
+        vtkIdType ids[8];
+        forEachDrawable(first, last,
+                        [&](vtkIdType i, const CFiniteElement& element, const ElementCellKind& kind)
+                        {
+                          if (!resolve(element, kind.pointCount, ids))
+                            return;
+                          sizes[static_cast<std::size_t>(i)] =
+                              static_cast<unsigned char>(kind.pointCount);
+                          types[static_cast<std::size_t>(i)] =
+                              static_cast<unsigned char>(kind.cellType);
+                        });
+      });
+
+  // start[i] is where element i's point ids go, or -1 when it has no cell.
+  std::vector<vtkIdType> start(static_cast<std::size_t>(elementCount));
+  vtkIdType cellCount = 0;
+  vtkIdType idCount = 0;
+  for (std::size_t i = 0; i < start.size(); ++i)
+  {
+    start[i] = sizes[i] ? idCount : -1;
+    idCount += sizes[i];
+    cellCount += sizes[i] ? 1 : 0;
   }
+  vtkNew<vtkIdTypeArray> offsets;
+  offsets->SetNumberOfValues(cellCount + 1);
+  vtkNew<vtkIdTypeArray> connectivity;
+  connectivity->SetNumberOfValues(idCount);
+  vtkNew<vtkUnsignedCharArray> cellTypes;
+  cellTypes->SetNumberOfValues(cellCount);
+  vtkIdType cell = 0;
+  for (std::size_t i = 0; i < start.size(); ++i)
+  {
+    if (start[i] >= 0)
+    {
+      offsets->SetValue(cell, start[i]);
+      cellTypes->SetValue(cell++, types[i]);
+    }
+  }
+  offsets->SetValue(cellCount, idCount);
+
+  vtkIdType* out = connectivity->GetPointer(0);
+  vtkSMPTools::For(
+      0, elementCount, 8192,
+      [&](vtkIdType first, vtkIdType last)
+      {
+        forEachDrawable(first, last,
+                        [&](vtkIdType i, const CFiniteElement& element, const ElementCellKind& kind)
+                        {
+                          const vtkIdType at = start[static_cast<std::size_t>(i)];
+                          if (at >= 0)
+                            resolve(element, kind.pointCount, out + at);
+                        });
+      });
+
+  vtkNew<vtkCellArray> cells;
+  cells->SetData(offsets, connectivity);
+  grid->SetCells(cellTypes, cells);
 }
 
 } // namespace
@@ -240,16 +318,21 @@ int CvtkFEMProjectSource::RequestData(vtkInformation*, vtkInformationVector**,
   points->SetDataTypeToFloat();
   const vtkIdType pointCount = static_cast<vtkIdType>(Project->nodes.size());
   points->SetNumberOfPoints(pointCount);
+  float* xyz = static_cast<float*>(points->GetVoidPointer(0));
   unsigned largestNumber = 0;
   for (vtkIdType i = 0; i < pointCount; ++i)
   {
     const CNode* node = Project->nodes[static_cast<std::size_t>(i)];
-    points->SetPoint(i, node->coordinates[0], node->coordinates[1], node->coordinates[2]);
-    PointIds[node->number] = static_cast<int>(i);
+    for (std::uint64_t c = 0; c < 3; ++c)
+    {
+      *xyz++ = static_cast<float>(node->coordinates[c]);
+    }
+    // Readers number nodes in ascending order, so the hint makes each insertion constant time;
+    // a repeated number keeps its last node.
+    PointIds.insert_or_assign(PointIds.end(), node->number, static_cast<int>(i));
     largestNumber = std::max(largestNumber, node->number);
   }
 
-  grid->AllocateEstimate(static_cast<vtkIdType>(Project->elements.size()), 8);
   // Every reader numbers its nodes densely, so a flat table translates the numbers of millions
   // of element nodes without the map's cache misses; the map stays the record of ids.
   const std::size_t nodeCount = Project->nodes.size();

@@ -1,0 +1,490 @@
+#include "Vtk/cVtkBoundarySurfaceFilter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkCellType.h>
+#include <vtkHexahedron.h>
+#include <vtkIdList.h>
+#include <vtkInformation.h>
+#include <vtkInformationVector.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPyramid.h>
+#include <vtkSMPTools.h>
+#include <vtkTetra.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkUnstructuredGrid.h>
+#include <vtkVoxel.h>
+#include <vtkWedge.h>
+
+vtkStandardNewMacro(cVtkBoundarySurfaceFilter);
+
+cVtkBoundarySurfaceFilter::cVtkBoundarySurfaceFilter()
+{
+  SetDelegation(1);
+}
+
+cVtkBoundarySurfaceFilter::~cVtkBoundarySurfaceFilter() = default;
+
+namespace
+{
+
+enum class CellKind : unsigned char
+{
+  Empty,
+  Vertex,
+  Line,
+  Polygon,
+  Solid,
+  Unsupported
+};
+
+CellKind KindOf(int type)
+{
+  switch (type)
+  {
+  case VTK_EMPTY_CELL:
+    return CellKind::Empty;
+  case VTK_VERTEX:
+  case VTK_POLY_VERTEX:
+    return CellKind::Vertex;
+  case VTK_LINE:
+  case VTK_POLY_LINE:
+    return CellKind::Line;
+  case VTK_TRIANGLE:
+  case VTK_QUAD:
+  case VTK_POLYGON:
+    return CellKind::Polygon;
+  case VTK_TETRA:
+  case VTK_HEXAHEDRON:
+  case VTK_WEDGE:
+  case VTK_PYRAMID:
+  case VTK_VOXEL:
+    return CellKind::Solid;
+  default:
+    return CellKind::Unsupported;
+  }
+}
+
+// The faces of a linear 3-D cell in VTK's own order and orientation (outward normals).
+struct FaceTable
+{
+  int pointCount = 0;
+  int faceCount = 0;
+  int sizes[6] = {};
+  int points[6][4] = {};
+};
+
+template <typename FaceArray>
+FaceTable MakeFaceTable(int pointCount, int faceCount, int largestFace, FaceArray faceArray)
+{
+  FaceTable table;
+  table.pointCount = pointCount;
+  table.faceCount = faceCount;
+  for (int f = 0; f < faceCount; ++f)
+  {
+    const vtkIdType* ids = faceArray(f);
+    int size = 0;
+    // Mixed-face cells end their triangles with -1.
+    while (size < largestFace && ids[size] >= 0)
+    {
+      table.points[f][size] = static_cast<int>(ids[size]);
+      ++size;
+    }
+    table.sizes[f] = size;
+  }
+  return table;
+}
+
+const FaceTable* FacesOf(int type)
+{
+  static const FaceTable tetra = MakeFaceTable(4, 4, 3, vtkTetra::GetFaceArray);
+  static const FaceTable hexahedron = MakeFaceTable(8, 6, 4, vtkHexahedron::GetFaceArray);
+  static const FaceTable wedge = MakeFaceTable(6, 5, 4, vtkWedge::GetFaceArray);
+  static const FaceTable pyramid = MakeFaceTable(5, 5, 4, vtkPyramid::GetFaceArray);
+  static const FaceTable voxel = MakeFaceTable(8, 6, 4, vtkVoxel::GetFaceArray);
+  switch (type)
+  {
+  case VTK_TETRA:
+    return &tetra;
+  case VTK_HEXAHEDRON:
+    return &hexahedron;
+  case VTK_WEDGE:
+    return &wedge;
+  case VTK_PYRAMID:
+    return &pyramid;
+  case VTK_VOXEL:
+    return &voxel;
+  default:
+    return nullptr;
+  }
+}
+
+// A face reference: its cell and the face's number, or PolygonFace for the 2-D cell itself.
+constexpr vtkIdType PolygonFace = 7;
+constexpr vtkIdType FaceBits = 3;
+
+// Sorts the point ids of a triangle (size 3) or quad (size 4) face.
+void SortFace(vtkIdType ids[4], int size)
+{
+  auto order = [ids](int i, int j)
+  {
+    if (ids[j] < ids[i])
+      std::swap(ids[i], ids[j]);
+  };
+  if (size == 3)
+  {
+    order(0, 1);
+    order(1, 2);
+    order(0, 1);
+    return;
+  }
+  order(0, 1);
+  order(2, 3);
+  order(0, 2);
+  order(1, 3);
+  order(1, 2);
+}
+
+// Raw views of a grid's cells in either storage width.
+template <typename Id> struct CellView
+{
+  const Id* offsets;
+  const Id* connectivity;
+  const unsigned char* types;
+
+  vtkIdType Size(vtkIdType cell) const
+  {
+    return static_cast<vtkIdType>(offsets[cell + 1] - offsets[cell]);
+  }
+  vtkIdType Point(vtkIdType cell, int k) const
+  {
+    return static_cast<vtkIdType>(connectivity[offsets[cell] + k]);
+  }
+
+  // Calls visit(reference, ids, size) for every face of a 3-D cell and for a triangle or quad;
+  // ids[3] is -1 for a triangle.
+  template <typename Visit> void ForEachFace(vtkIdType cell, Visit&& visit) const
+  {
+    const Id* p = connectivity + offsets[cell];
+    const int type = types[cell];
+    if (const FaceTable* table = FacesOf(type))
+    {
+      for (int f = 0; f < table->faceCount; ++f)
+      {
+        const int* t = table->points[f];
+        const int size = table->sizes[f];
+        vtkIdType ids[4] = {p[t[0]], p[t[1]], p[t[2]], size == 4 ? vtkIdType(p[t[3]]) : -1};
+        visit((cell << FaceBits) | f, ids, size);
+      }
+      return;
+    }
+    const vtkIdType size = Size(cell);
+    if (KindOf(type) == CellKind::Polygon && (size == 3 || size == 4))
+    {
+      vtkIdType ids[4] = {p[0], p[1], p[2], size == 4 ? vtkIdType(p[3]) : -1};
+      visit((cell << FaceBits) | PolygonFace, ids, static_cast<int>(size));
+    }
+  }
+};
+
+// The sorted point ids of a face after its smallest, which names the face's bucket. Grids of
+// fewer than 2^21 - 1 points pack them into one 64-bit word, larger ones into two.
+struct WideKey
+{
+  std::uint64_t high;
+  std::uint64_t low;
+  bool operator<(const WideKey& other) const
+  {
+    return high != other.high ? high < other.high : low < other.low;
+  }
+  bool operator==(const WideKey& other) const { return high == other.high && low == other.low; }
+};
+
+constexpr vtkIdType NarrowKeyPoints = (vtkIdType(1) << 21) - 1;
+constexpr vtkIdType WideKeyPoints = (vtkIdType(1) << 32) - 1;
+
+// d is -1 for a triangle.
+template <typename Key> Key PackRest(vtkIdType b, vtkIdType c, vtkIdType d);
+
+template <> std::uint64_t PackRest<std::uint64_t>(vtkIdType b, vtkIdType c, vtkIdType d)
+{
+  return (std::uint64_t(b) << 42) | (std::uint64_t(c) << 21) | std::uint64_t(d + 1);
+}
+
+template <> WideKey PackRest<WideKey>(vtkIdType b, vtkIdType c, vtkIdType d)
+{
+  return {std::uint64_t(b), (std::uint64_t(c) << 32) | std::uint64_t(d + 1)};
+}
+
+template <typename Key> struct FaceEntry
+{
+  Key rest;
+  vtkIdType reference;
+  bool operator<(const FaceEntry& other) const { return rest < other.rest; }
+};
+
+// True when every cell is of a kind the fast path draws, with valid point ids.
+template <typename Id>
+bool CanExtract(const CellView<Id>& cells, vtkIdType cellCount, vtkIdType pointCount)
+{
+  if (pointCount >= WideKeyPoints)
+  {
+    return false;
+  }
+  for (vtkIdType cell = 0; cell < cellCount; ++cell)
+  {
+    const int type = cells.types[cell];
+    const CellKind kind = KindOf(type);
+    if (kind == CellKind::Unsupported)
+    {
+      return false;
+    }
+    const FaceTable* table = FacesOf(type);
+    if (table && cells.Size(cell) != table->pointCount)
+    {
+      return false;
+    }
+  }
+  const vtkIdType idCount = static_cast<vtkIdType>(cells.offsets[cellCount]);
+  for (vtkIdType i = 0; i < idCount; ++i)
+  {
+    const vtkIdType id = static_cast<vtkIdType>(cells.connectivity[i]);
+    if (id < 0 || id >= pointCount)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Bit f of boundary[cell] is set when face f of the 3-D cell is used by no other cell. Every
+// face (and every triangle and quad) goes into the bucket of its smallest point id with the
+// rest of its ids, so that matching reads each bucket from one stretch of memory.
+template <typename Key, typename Id>
+std::vector<std::atomic<unsigned char>> FindBoundaryFaces(const CellView<Id>& cells,
+                                                          vtkIdType cellCount, vtkIdType pointCount)
+{
+  const vtkIdType grain = 16384;
+  std::vector<std::atomic<vtkIdType>> next(static_cast<std::size_t>(pointCount));
+  vtkSMPTools::For(0, cellCount, grain,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType cell = first; cell < last; ++cell)
+                       cells.ForEachFace(cell,
+                                         [&](vtkIdType, const vtkIdType* ids, int size)
+                                         {
+                                           vtkIdType smallest =
+                                               std::min(std::min(ids[0], ids[1]), ids[2]);
+                                           if (size == 4)
+                                             smallest = std::min(smallest, ids[3]);
+                                           next[static_cast<std::size_t>(smallest)].fetch_add(
+                                               1, std::memory_order_relaxed);
+                                         });
+                   });
+  std::vector<vtkIdType> start(static_cast<std::size_t>(pointCount) + 1, 0);
+  for (std::size_t i = 0; i < next.size(); ++i)
+  {
+    start[i + 1] = start[i] + next[i].load(std::memory_order_relaxed);
+    next[i].store(start[i], std::memory_order_relaxed);
+  }
+
+  // Faces enter their bucket in any order: a bucket is sorted before it is read.
+  // Left uninitialised: every slot is written once below, by the threads that fill it.
+  std::unique_ptr<FaceEntry<Key>[]> faces(
+      new FaceEntry<Key>[static_cast<std::size_t>(start.back())]);
+  vtkSMPTools::For(
+      0, cellCount, grain,
+      [&](vtkIdType first, vtkIdType last)
+      {
+        for (vtkIdType cell = first; cell < last; ++cell)
+          cells.ForEachFace(
+              cell,
+              [&](vtkIdType reference, vtkIdType* ids, int size)
+              {
+                SortFace(ids, size);
+                const std::size_t slot = static_cast<std::size_t>(
+                    next[static_cast<std::size_t>(ids[0])].fetch_add(1, std::memory_order_relaxed));
+                faces[slot] = {PackRest<Key>(ids[1], ids[2], size == 4 ? ids[3] : -1), reference};
+              });
+      });
+  next = std::vector<std::atomic<vtkIdType>>();
+
+  std::vector<std::atomic<unsigned char>> boundary(static_cast<std::size_t>(cellCount));
+  vtkSMPTools::For(0, pointCount, 4096,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType point = first; point < last; ++point)
+                     {
+                       FaceEntry<Key>* begin = faces.get() + start[static_cast<std::size_t>(point)];
+                       FaceEntry<Key>* end =
+                           faces.get() + start[static_cast<std::size_t>(point) + 1];
+                       std::sort(begin, end);
+                       for (FaceEntry<Key>* face = begin; face != end;)
+                       {
+                         FaceEntry<Key>* same = face + 1;
+                         while (same != end && same->rest == face->rest)
+                           ++same;
+                         // A face shared by another 3-D cell is inside; one that a 2-D cell covers
+                         // is drawn by that cell.
+                         const vtkIdType reference = face->reference;
+                         if (same == face + 1 && (reference & PolygonFace) != PolygonFace)
+                         {
+                           boundary[static_cast<std::size_t>(reference >> FaceBits)].fetch_or(
+                               static_cast<unsigned char>(1u << (reference & PolygonFace)),
+                               std::memory_order_relaxed);
+                         }
+                         face = same;
+                       }
+                     }
+                   });
+  return boundary;
+}
+
+template <typename Id>
+void Extract(const CellView<Id>& cells, vtkIdType cellCount, vtkUnstructuredGrid* input,
+             vtkPolyData* output)
+{
+  const vtkIdType pointCount = input->GetNumberOfPoints();
+  const std::vector<std::atomic<unsigned char>> boundary =
+      pointCount < NarrowKeyPoints ? FindBoundaryFaces<std::uint64_t>(cells, cellCount, pointCount)
+                                   : FindBoundaryFaces<WideKey>(cells, cellCount, pointCount);
+
+  vtkNew<vtkCellArray> verts;
+  vtkNew<vtkCellArray> lines;
+  vtkNew<vtkCellArray> polys;
+  std::vector<vtkIdType> newIds(static_cast<std::size_t>(pointCount), -1);
+  std::vector<vtkIdType> ids;
+  auto use = [&newIds](vtkIdType id) { newIds[static_cast<std::size_t>(id)] = 0; };
+  for (vtkIdType cell = 0; cell < cellCount; ++cell)
+  {
+    const int type = cells.types[cell];
+    const CellKind kind = KindOf(type);
+    if (kind == CellKind::Solid)
+    {
+      const unsigned mask = boundary[static_cast<std::size_t>(cell)].load();
+      if (mask == 0)
+        continue;
+      const FaceTable* table = FacesOf(type);
+      for (int f = 0; f < table->faceCount; ++f)
+      {
+        if ((mask & (1u << f)) == 0)
+          continue;
+        ids.clear();
+        for (int k = 0; k < table->sizes[f]; ++k)
+        {
+          ids.push_back(cells.Point(cell, table->points[f][k]));
+          use(ids.back());
+        }
+        polys->InsertNextCell(static_cast<vtkIdType>(ids.size()), ids.data());
+      }
+      continue;
+    }
+    if (kind == CellKind::Empty)
+      continue;
+    ids.clear();
+    for (vtkIdType k = 0; k < cells.Size(cell); ++k)
+    {
+      ids.push_back(cells.Point(cell, static_cast<int>(k)));
+      use(ids.back());
+    }
+    vtkCellArray* target = kind == CellKind::Vertex
+                               ? verts.GetPointer()
+                               : (kind == CellKind::Line ? lines.GetPointer() : polys.GetPointer());
+    target->InsertNextCell(static_cast<vtkIdType>(ids.size()), ids.data());
+  }
+
+  // Kept points are numbered in their input order, which keeps neighbours near in memory.
+  vtkNew<vtkIdList> from;
+  vtkNew<vtkIdList> to;
+  vtkIdType kept = 0;
+  for (vtkIdType id = 0; id < pointCount; ++id)
+  {
+    if (newIds[static_cast<std::size_t>(id)] == 0)
+    {
+      from->InsertNextId(id);
+      to->InsertNextId(kept);
+      newIds[static_cast<std::size_t>(id)] = kept++;
+    }
+  }
+  for (vtkCellArray* array : {verts.GetPointer(), lines.GetPointer(), polys.GetPointer()})
+  {
+    array->Visit(
+        [&newIds](auto& state)
+        {
+          auto* connectivity = state.GetConnectivity();
+          auto* id = connectivity->GetPointer(0);
+          for (vtkIdType i = 0; i < connectivity->GetNumberOfValues(); ++i, ++id)
+            *id = static_cast<std::remove_reference_t<decltype(*id)>>(
+                newIds[static_cast<std::size_t>(*id)]);
+        });
+  }
+
+  vtkNew<vtkPoints> points;
+  points->SetDataType(input->GetPoints()->GetDataType());
+  points->SetNumberOfPoints(kept);
+  points->GetData()->InsertTuples(to, from, input->GetPoints()->GetData());
+  output->SetPoints(points);
+  vtkPointData* outPointData = output->GetPointData();
+  outPointData->CopyAllocate(input->GetPointData(), kept);
+  outPointData->CopyData(input->GetPointData(), from, to);
+  output->SetVerts(verts);
+  output->SetLines(lines);
+  output->SetPolys(polys);
+  output->GetFieldData()->PassData(input->GetFieldData());
+}
+
+} // namespace
+
+int cVtkBoundarySurfaceFilter::RequestData(vtkInformation* request,
+                                           vtkInformationVector** inputVector,
+                                           vtkInformationVector* outputVector)
+{
+  vtkUnstructuredGrid* input = vtkUnstructuredGrid::GetData(inputVector[0]);
+  vtkPolyData* output = vtkPolyData::GetData(outputVector);
+  vtkCellArray* cellArray = input ? input->GetCells() : nullptr;
+  const bool plain = input && output && cellArray && input->GetPoints() &&
+                     input->GetCellTypesArray() && input->GetCellData()->GetNumberOfArrays() == 0 &&
+                     !GetPassThroughCellIds() && !GetPassThroughPointIds();
+  if (!plain)
+  {
+    return Superclass::RequestData(request, inputVector, outputVector);
+  }
+  const vtkIdType cellCount = input->GetNumberOfCells();
+  const vtkIdType pointCount = input->GetNumberOfPoints();
+  if (cellCount == 0)
+  {
+    return Superclass::RequestData(request, inputVector, outputVector);
+  }
+  const unsigned char* types = input->GetCellTypesArray()->GetPointer(0);
+  if (cellArray->IsStorage64Bit())
+  {
+    const CellView<vtkTypeInt64> cells{cellArray->GetOffsetsArray64()->GetPointer(0),
+                                       cellArray->GetConnectivityArray64()->GetPointer(0), types};
+    if (CanExtract(cells, cellCount, pointCount))
+    {
+      Extract(cells, cellCount, input, output);
+      return 1;
+    }
+  }
+  else
+  {
+    const CellView<vtkTypeInt32> cells{cellArray->GetOffsetsArray32()->GetPointer(0),
+                                       cellArray->GetConnectivityArray32()->GetPointer(0), types};
+    if (CanExtract(cells, cellCount, pointCount))
+    {
+      Extract(cells, cellCount, input, output);
+      return 1;
+    }
+  }
+  return Superclass::RequestData(request, inputVector, outputVector);
+}
