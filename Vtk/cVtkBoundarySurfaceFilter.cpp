@@ -267,86 +267,146 @@ bool CanExtract(const CellView<Id>& cells, vtkIdType cellCount, vtkIdType pointC
   return true;
 }
 
-// Bit f of boundary[cell] is set when face f of the 3-D cell is used by no other cell. Every
-// face (and every triangle and quad) goes into the bucket of its smallest point id with the
-// rest of its ids, so that matching reads each bucket from one stretch of memory.
+// Faces are staged by blocks of cells into ranges of buckets of this many points.
+constexpr vtkIdType CellBlock = 32768;
+constexpr int RangeBits = 11;
+constexpr vtkIdType RangeSize = vtkIdType(1) << RangeBits;
+
+// Sorts one bucket's faces and marks those of 3-D cells that no other face or 2-D cell shares:
+// a face shared by another 3-D cell is inside, one that a 2-D cell covers is drawn by that cell.
+template <typename Key>
+void MarkUnshared(FaceEntry<Key>* begin, FaceEntry<Key>* end,
+                  std::vector<std::atomic<unsigned char>>& boundary)
+{
+  std::sort(begin, end);
+  for (FaceEntry<Key>* face = begin; face != end;)
+  {
+    FaceEntry<Key>* same = face + 1;
+    while (same != end && same->rest == face->rest)
+      ++same;
+    const vtkIdType reference = face->reference;
+    if (same == face + 1 && (reference & PolygonFace) != PolygonFace)
+    {
+      boundary[static_cast<std::size_t>(reference >> FaceBits)].fetch_or(
+          static_cast<unsigned char>(1u << (reference & PolygonFace)), std::memory_order_relaxed);
+    }
+    face = same;
+  }
+}
+
+// Bit f of boundary[cell] is set when face f of the 3-D cell is used by no other cell. Faces (and
+// triangles and quads) are matched in the bucket of their smallest point id. They reach it as in
+// a two-digit radix sort: blocks of cells stream their faces into ranges of buckets, then each
+// range is sorted into its buckets in cache, so no pass scatters writes over all the faces.
 template <typename Key, typename Id>
 std::vector<std::atomic<unsigned char>> FindBoundaryFaces(const CellView<Id>& cells,
                                                           vtkIdType cellCount, vtkIdType pointCount)
 {
-  const vtkIdType grain = 16384;
-  std::vector<std::atomic<vtkIdType>> next(static_cast<std::size_t>(pointCount));
-  vtkSMPTools::For(0, cellCount, grain,
-                   [&](vtkIdType first, vtkIdType last)
-                   {
-                     for (vtkIdType cell = first; cell < last; ++cell)
-                       cells.ForEachFace(cell,
-                                         [&](vtkIdType, const vtkIdType* ids, int size)
-                                         {
-                                           vtkIdType smallest =
-                                               std::min(std::min(ids[0], ids[1]), ids[2]);
-                                           if (size == 4)
-                                             smallest = std::min(smallest, ids[3]);
-                                           next[static_cast<std::size_t>(smallest)].fetch_add(
-                                               1, std::memory_order_relaxed);
-                                         });
-                   });
-  std::vector<vtkIdType> start(static_cast<std::size_t>(pointCount) + 1, 0);
-  for (std::size_t i = 0; i < next.size(); ++i)
+  const vtkIdType blockCount = (cellCount + CellBlock - 1) / CellBlock;
+  const vtkIdType rangeCount = (pointCount >> RangeBits) + 1;
+  auto forEachFaceOfBlock = [&](vtkIdType block, auto&& visit)
   {
-    start[i + 1] = start[i] + next[i].load(std::memory_order_relaxed);
-    next[i].store(start[i], std::memory_order_relaxed);
-  }
+    const vtkIdType last = std::min(cellCount, (block + 1) * CellBlock);
+    for (vtkIdType cell = block * CellBlock; cell < last; ++cell)
+      cells.ForEachFace(cell, visit);
+  };
 
-  // Faces enter their bucket in any order: a bucket is sorted before it is read.
-  // Left uninitialised: every slot is written once below, by the threads that fill it.
-  std::unique_ptr<FaceEntry<Key>[]> faces(
-      new FaceEntry<Key>[static_cast<std::size_t>(start.back())]);
-  vtkSMPTools::For(
-      0, cellCount, grain,
-      [&](vtkIdType first, vtkIdType last)
-      {
-        for (vtkIdType cell = first; cell < last; ++cell)
-          cells.ForEachFace(
-              cell,
-              [&](vtkIdType reference, vtkIdType* ids, int size)
-              {
-                SortFace(ids, size);
-                const std::size_t slot = static_cast<std::size_t>(
-                    next[static_cast<std::size_t>(ids[0])].fetch_add(1, std::memory_order_relaxed));
-                faces[slot] = {PackRest<Key>(ids[1], ids[2], size == 4 ? ids[3] : -1), reference};
-              });
-      });
-  next = std::vector<std::atomic<vtkIdType>>();
-
-  std::vector<std::atomic<unsigned char>> boundary(static_cast<std::size_t>(cellCount));
-  vtkSMPTools::For(0, pointCount, 4096,
+  // next[block * rangeCount + range]: first the count of the block's faces in the range, then
+  // where the next of them goes. Ranges are laid out one after the other, each by blocks.
+  std::vector<vtkIdType> next(static_cast<std::size_t>(blockCount * rangeCount), 0);
+  vtkSMPTools::For(0, blockCount, 1,
                    [&](vtkIdType first, vtkIdType last)
                    {
-                     for (vtkIdType point = first; point < last; ++point)
+                     for (vtkIdType block = first; block < last; ++block)
                      {
-                       FaceEntry<Key>* begin = faces.get() + start[static_cast<std::size_t>(point)];
-                       FaceEntry<Key>* end =
-                           faces.get() + start[static_cast<std::size_t>(point) + 1];
-                       std::sort(begin, end);
-                       for (FaceEntry<Key>* face = begin; face != end;)
-                       {
-                         FaceEntry<Key>* same = face + 1;
-                         while (same != end && same->rest == face->rest)
-                           ++same;
-                         // A face shared by another 3-D cell is inside; one that a 2-D cell covers
-                         // is drawn by that cell.
-                         const vtkIdType reference = face->reference;
-                         if (same == face + 1 && (reference & PolygonFace) != PolygonFace)
-                         {
-                           boundary[static_cast<std::size_t>(reference >> FaceBits)].fetch_or(
-                               static_cast<unsigned char>(1u << (reference & PolygonFace)),
-                               std::memory_order_relaxed);
-                         }
-                         face = same;
-                       }
+                       vtkIdType* count = next.data() + block * rangeCount;
+                       forEachFaceOfBlock(block,
+                                          [count](vtkIdType, const vtkIdType* ids, int size)
+                                          {
+                                            vtkIdType smallest =
+                                                std::min(std::min(ids[0], ids[1]), ids[2]);
+                                            if (size == 4)
+                                              smallest = std::min(smallest, ids[3]);
+                                            ++count[smallest >> RangeBits];
+                                          });
                      }
                    });
+  std::vector<vtkIdType> rangeStart(static_cast<std::size_t>(rangeCount) + 1);
+  vtkIdType total = 0;
+  for (vtkIdType range = 0; range < rangeCount; ++range)
+  {
+    rangeStart[static_cast<std::size_t>(range)] = total;
+    for (vtkIdType block = 0; block < blockCount; ++block)
+    {
+      vtkIdType& slot = next[static_cast<std::size_t>(block * rangeCount + range)];
+      const vtkIdType count = slot;
+      slot = total;
+      total += count;
+    }
+  }
+  rangeStart[static_cast<std::size_t>(rangeCount)] = total;
+
+  // While staged, a reference also carries its smallest point's place in the range.
+  std::unique_ptr<FaceEntry<Key>[]> staged(new FaceEntry<Key>[static_cast<std::size_t>(total)]);
+  vtkSMPTools::For(0, blockCount, 1,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType block = first; block < last; ++block)
+                     {
+                       vtkIdType* slot = next.data() + block * rangeCount;
+                       forEachFaceOfBlock(
+                           block,
+                           [&](vtkIdType reference, vtkIdType* ids, int size)
+                           {
+                             SortFace(ids, size);
+                             const vtkIdType local = ids[0] & (RangeSize - 1);
+                             const vtkIdType cell = reference >> FaceBits;
+                             staged[static_cast<std::size_t>(slot[ids[0] >> RangeBits]++)] = {
+                                 PackRest<Key>(ids[1], ids[2], size == 4 ? ids[3] : -1),
+                                 (cell << (FaceBits + RangeBits)) | (local << FaceBits) |
+                                     (reference & PolygonFace)};
+                           });
+                     }
+                   });
+  next = std::vector<vtkIdType>();
+
+  std::vector<std::atomic<unsigned char>> boundary(static_cast<std::size_t>(cellCount));
+  vtkSMPTools::For(
+      0, rangeCount, 1,
+      [&](vtkIdType first, vtkIdType last)
+      {
+        std::vector<FaceEntry<Key>> sorted;
+        std::vector<vtkIdType> bucketStart(static_cast<std::size_t>(RangeSize) + 1);
+        for (vtkIdType range = first; range < last; ++range)
+        {
+          const FaceEntry<Key>* begin = staged.get() + rangeStart[static_cast<std::size_t>(range)];
+          const FaceEntry<Key>* end =
+              staged.get() + rangeStart[static_cast<std::size_t>(range) + 1];
+          auto localOf = [](const FaceEntry<Key>& face)
+          { return static_cast<std::size_t>((face.reference >> FaceBits) & (RangeSize - 1)); };
+          std::fill(bucketStart.begin(), bucketStart.end(), 0);
+          for (const FaceEntry<Key>* face = begin; face != end; ++face)
+            ++bucketStart[localOf(*face) + 1];
+          for (std::size_t i = 1; i < bucketStart.size(); ++i)
+            bucketStart[i] += bucketStart[i - 1];
+          sorted.resize(static_cast<std::size_t>(end - begin));
+          for (const FaceEntry<Key>* face = begin; face != end; ++face)
+          {
+            const vtkIdType reference = ((face->reference >> (FaceBits + RangeBits)) << FaceBits) |
+                                        (face->reference & PolygonFace);
+            sorted[static_cast<std::size_t>(bucketStart[localOf(*face)]++)] = {face->rest,
+                                                                               reference};
+          }
+          // bucketStart[k] now ends bucket k.
+          std::size_t bucketBegin = 0;
+          for (std::size_t k = 0; k < static_cast<std::size_t>(RangeSize); ++k)
+          {
+            const std::size_t bucketEnd = static_cast<std::size_t>(bucketStart[k]);
+            MarkUnshared(sorted.data() + bucketBegin, sorted.data() + bucketEnd, boundary);
+            bucketBegin = bucketEnd;
+          }
+        }
+      });
   return boundary;
 }
 

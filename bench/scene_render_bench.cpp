@@ -5,10 +5,16 @@
 // first use and cached beside the program. Run under a display (xvfb-run).
 // Usage: scene_render_bench [mesh.msh]
 #include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
+#include "Vtk/cScalarField.h"
+#include "Vtk/cVtkContours.h"
+#include "Vtk/cVtkFemViewObject.h"
+#include "Vtk/cVtkSurfaceContours.h"
 #include "fe/CDataField.h"
 #include "fe/CFEMProject1.h"
 #include "fe/CNode.h"
 #include "import/cKorvanProjectBuilder_GMSH.h"
+#include <vtkDoubleArray.h>
 
 #include <sys/resource.h>
 
@@ -17,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -24,7 +31,12 @@
 #include <string>
 #include <vector>
 
+#include <vtkBandedPolyDataContourFilter.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkContourFilter.h>
+#include <vtkDataSetSurfaceFilter.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -109,6 +121,47 @@ void AddDistanceField(CFEMProject1& project)
   project.nodeData.push_back(field);
 }
 
+// Adds up the time each observed algorithm spends executing, from its start to its end event.
+class StageTimes
+{
+public:
+  void Observe(vtkAlgorithm* algorithm, const std::string& name)
+  {
+    stages.push_back({name, 0.0, {}});
+    auto callback = vtkSmartPointer<vtkCallbackCommand>::New();
+    callback->SetClientData(&stages.back());
+    callback->SetCallback(
+        [](vtkObject*, unsigned long event, void* clientData, void*)
+        {
+          auto* stage = static_cast<Stage*>(clientData);
+          if (event == vtkCommand::StartEvent)
+            stage->started = Clock::now();
+          else
+            stage->seconds += Since(stage->started);
+        });
+    algorithm->AddObserver(vtkCommand::StartEvent, callback);
+    algorithm->AddObserver(vtkCommand::EndEvent, callback);
+  }
+
+  void Print() const
+  {
+    std::printf("  of which");
+    for (const Stage& stage : stages)
+      std::printf("  %s %.3f", stage.name.c_str(), stage.seconds);
+    std::printf(" s\n");
+  }
+
+private:
+  struct Stage
+  {
+    std::string name;
+    double seconds;
+    Clock::time_point started;
+  };
+  // The callbacks point at their stages, which a deque never moves.
+  std::deque<Stage> stages;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,9 +227,26 @@ int main(int argc, char** argv)
   std::printf(" s\n");
   std::sort(turns.begin(), turns.end());
 
+  // The scalar field's filters exist only once a project is set: the stages are timed in a
+  // second execution of the whole pipeline, after the grid source is modified.
+  StageTimes stages;
+  cVtkFemViewObject* view = scene->GetFemView();
+  cScalarField* field = view->GetScalarField();
+  stages.Observe(view->GetSource(), "grid");
+  stages.Observe(view->GetSurfaceFilter(), "surface");
+  stages.Observe(field->GetContours()->GetContourFilter(), "contours");
+  stages.Observe(field->GetSurfaceContours()->GetSurfaceFilter(), "surface-copy");
+  stages.Observe(field->GetSurfaceContours()->GetBandFilter(), "bands");
+  view->GetSource()->Modified();
+  start = Clock::now();
+  window->Render();
+  const double againSeconds = Since(start);
+
   std::printf("SetFemProject      %8.3f s   (grid build and camera reset)\n", setSeconds);
   std::printf("first frame        %8.3f s   from SetFemProject, %d x %d offscreen\n",
               firstFrameSeconds, Width, Height);
+  std::printf("re-execution       %8.3f s   of the whole pipeline and a frame\n", againSeconds);
+  stages.Print();
   std::printf("re-render (turn)   %8.3f s   median of %d, slowest %.3f s\n", turns[Turns / 2],
               Turns, turns.back());
   std::printf("memory             %8.1f MB peak resident; %.1f MB at start, %.1f MB after "

@@ -1,6 +1,7 @@
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include <cmath>
@@ -151,17 +152,46 @@ void CvtkFEMProjectSource::ComputeDisplacements()
 
 void CvtkFEMProjectSource::CheckProject(const CFEMProject1& project)
 {
-  for (const CFiniteElement* element : project.elements)
+  // The first refused element in element order names the fault. Stretches of elements are
+  // searched in parallel, each classifying a family once, and stop beyond a refusal found.
+  const std::vector<CFiniteElement*>& elements = project.elements;
+  const vtkIdType count = static_cast<vtkIdType>(elements.size());
+  std::atomic<vtkIdType> firstRefused(count);
+  vtkSMPTools::For(0, count, 16384,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     const CShapeFunctions* lastFamily = nullptr;
+                     for (vtkIdType i = first;
+                          i < last && i < firstRefused.load(std::memory_order_relaxed); ++i)
+                     {
+                       const CFiniteElement* element = elements[static_cast<std::size_t>(i)];
+                       const auto* iso = dynamic_cast<const CFiniteElementIsoparametric*>(element);
+                       if (iso && iso->shapeFunctions == lastFamily && lastFamily)
+                         continue;
+                       if (ClassifyElement(element).support == ElementCellKind::Supported)
+                       {
+                         lastFamily = iso->shapeFunctions;
+                         continue;
+                       }
+                       vtkIdType known = firstRefused.load(std::memory_order_relaxed);
+                       while (i < known && !firstRefused.compare_exchange_weak(known, i))
+                       {
+                       }
+                       return;
+                     }
+                   });
+  if (firstRefused.load() == count)
   {
-    switch (ClassifyElement(element).support)
-    {
-    case ElementCellKind::UnsupportedElement:
-      throw CFEException("Unsupported finite element type");
-    case ElementCellKind::UnsupportedShapeFunctions:
-      throw CFEException("Unsupported shape function ");
-    case ElementCellKind::Supported:
-      break;
-    }
+    return;
+  }
+  switch (ClassifyElement(elements[static_cast<std::size_t>(firstRefused.load())]).support)
+  {
+  case ElementCellKind::UnsupportedElement:
+    throw CFEException("Unsupported finite element type");
+  case ElementCellKind::UnsupportedShapeFunctions:
+    throw CFEException("Unsupported shape function ");
+  case ElementCellKind::Supported:
+    break;
   }
 }
 
@@ -223,65 +253,73 @@ void InsertCells(vtkUnstructuredGrid* grid, const std::vector<CFiniteElement*>& 
     return true;
   };
 
+  // Sized from the families alone; an element whose nodes do not all resolve is found only
+  // when its ids are written, and then taken out again.
   std::vector<unsigned char> sizes(static_cast<std::size_t>(elementCount), 0);
   std::vector<unsigned char> types(static_cast<std::size_t>(elementCount), VTK_EMPTY_CELL);
-  vtkSMPTools::For(
-      0, elementCount, 8192,
-      [&](vtkIdType first, vtkIdType last)
-      {
-        vtkIdType ids[8];
-        forEachDrawable(first, last,
-                        [&](vtkIdType i, const CFiniteElement& element, const ElementCellKind& kind)
-                        {
-                          if (!resolve(element, kind.pointCount, ids))
-                            return;
-                          sizes[static_cast<std::size_t>(i)] =
-                              static_cast<unsigned char>(kind.pointCount);
-                          types[static_cast<std::size_t>(i)] =
-                              static_cast<unsigned char>(kind.cellType);
-                        });
-      });
+  vtkSMPTools::For(0, elementCount, 8192,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     forEachDrawable(
+                         first, last,
+                         [&](vtkIdType i, const CFiniteElement&, const ElementCellKind& kind)
+                         {
+                           sizes[static_cast<std::size_t>(i)] =
+                               static_cast<unsigned char>(kind.pointCount);
+                           types[static_cast<std::size_t>(i)] =
+                               static_cast<unsigned char>(kind.cellType);
+                         });
+                   });
 
-  // start[i] is where element i's point ids go, or -1 when it has no cell.
-  std::vector<vtkIdType> start(static_cast<std::size_t>(elementCount));
-  vtkIdType cellCount = 0;
-  vtkIdType idCount = 0;
-  for (std::size_t i = 0; i < start.size(); ++i)
+  // start[i] is where element i's point ids go.
+  std::vector<vtkIdType> start(static_cast<std::size_t>(elementCount) + 1);
+  for (std::size_t i = 0; i < sizes.size(); ++i)
   {
-    start[i] = sizes[i] ? idCount : -1;
-    idCount += sizes[i];
-    cellCount += sizes[i] ? 1 : 0;
+    start[i + 1] = start[i] + sizes[i];
+  }
+  vtkNew<vtkIdTypeArray> connectivity;
+  connectivity->SetNumberOfValues(start.back());
+  vtkIdType* ids = connectivity->GetPointer(0);
+  std::atomic<bool> unresolved(false);
+  vtkSMPTools::For(0, elementCount, 8192,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType i = first; i < last; ++i)
+                     {
+                       const std::size_t at = static_cast<std::size_t>(i);
+                       if (sizes[at] != 0 && !resolve(*elements[at], sizes[at], ids + start[at]))
+                       {
+                         sizes[at] = 0;
+                         unresolved.store(true, std::memory_order_relaxed);
+                       }
+                     }
+                   });
+
+  vtkIdType cellCount = 0;
+  for (unsigned char size : sizes)
+  {
+    cellCount += size ? 1 : 0;
   }
   vtkNew<vtkIdTypeArray> offsets;
   offsets->SetNumberOfValues(cellCount + 1);
-  vtkNew<vtkIdTypeArray> connectivity;
-  connectivity->SetNumberOfValues(idCount);
   vtkNew<vtkUnsignedCharArray> cellTypes;
   cellTypes->SetNumberOfValues(cellCount);
   vtkIdType cell = 0;
-  for (std::size_t i = 0; i < start.size(); ++i)
+  vtkIdType written = 0;
+  for (std::size_t i = 0; i < sizes.size(); ++i)
   {
-    if (start[i] >= 0)
-    {
-      offsets->SetValue(cell, start[i]);
-      cellTypes->SetValue(cell++, types[i]);
-    }
+    if (sizes[i] == 0)
+      continue;
+    offsets->SetValue(cell, written);
+    cellTypes->SetValue(cell++, types[i]);
+    // Left-out elements leave gaps, closed by moving the later ids down.
+    if (written != start[i])
+      std::copy(ids + start[i], ids + start[i] + sizes[i], ids + written);
+    written += sizes[i];
   }
-  offsets->SetValue(cellCount, idCount);
-
-  vtkIdType* out = connectivity->GetPointer(0);
-  vtkSMPTools::For(
-      0, elementCount, 8192,
-      [&](vtkIdType first, vtkIdType last)
-      {
-        forEachDrawable(first, last,
-                        [&](vtkIdType i, const CFiniteElement& element, const ElementCellKind& kind)
-                        {
-                          const vtkIdType at = start[static_cast<std::size_t>(i)];
-                          if (at >= 0)
-                            resolve(element, kind.pointCount, out + at);
-                        });
-      });
+  offsets->SetValue(cellCount, written);
+  if (unresolved.load(std::memory_order_relaxed))
+    connectivity->SetNumberOfValues(written);
 
   vtkNew<vtkCellArray> cells;
   cells->SetData(offsets, connectivity);
@@ -319,18 +357,26 @@ int CvtkFEMProjectSource::RequestData(vtkInformation*, vtkInformationVector**,
   const vtkIdType pointCount = static_cast<vtkIdType>(Project->nodes.size());
   points->SetNumberOfPoints(pointCount);
   float* xyz = static_cast<float*>(points->GetVoidPointer(0));
+  std::vector<unsigned> numbers(static_cast<std::size_t>(pointCount));
+  vtkSMPTools::For(0, pointCount, 4096,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType i = first; i < last; ++i)
+                     {
+                       const CNode* node = Project->nodes[static_cast<std::size_t>(i)];
+                       for (std::uint64_t c = 0; c < 3; ++c)
+                         xyz[3 * i + static_cast<vtkIdType>(c)] =
+                             static_cast<float>(node->coordinates[c]);
+                       numbers[static_cast<std::size_t>(i)] = node->number;
+                     }
+                   });
   unsigned largestNumber = 0;
-  for (vtkIdType i = 0; i < pointCount; ++i)
+  for (std::size_t i = 0; i < numbers.size(); ++i)
   {
-    const CNode* node = Project->nodes[static_cast<std::size_t>(i)];
-    for (std::uint64_t c = 0; c < 3; ++c)
-    {
-      *xyz++ = static_cast<float>(node->coordinates[c]);
-    }
     // Readers number nodes in ascending order, so the hint makes each insertion constant time;
     // a repeated number keeps its last node.
-    PointIds.insert_or_assign(PointIds.end(), node->number, static_cast<int>(i));
-    largestNumber = std::max(largestNumber, node->number);
+    PointIds.insert_or_assign(PointIds.end(), numbers[i], static_cast<int>(i));
+    largestNumber = std::max(largestNumber, numbers[i]);
   }
 
   // Every reader numbers its nodes densely, so a flat table translates the numbers of millions
@@ -339,8 +385,8 @@ int CvtkFEMProjectSource::RequestData(vtkInformation*, vtkInformationVector**,
   if (nodeCount > 0 && largestNumber < 2 * nodeCount + 1024)
   {
     std::vector<int> flat(std::size_t(largestNumber) + 1, -1);
-    for (const auto& entry : PointIds)
-      flat[entry.first] = entry.second;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+      flat[numbers[i]] = static_cast<int>(i);
     InsertCells(grid, Project->elements,
                 [&flat](unsigned number) { return number < flat.size() ? flat[number] : -1; });
   }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <vtkCellArray.h>
 #include <vtkCellType.h>
 #include <vtkDoubleArray.h>
 #include <vtkIdList.h>
@@ -352,6 +353,64 @@ TEST(CvtkFEMProjectSourceTest, CheckReportsTheFirstRefusedElementInElementOrder)
       CFEException);
 }
 
+// Large projects are checked in parallel stretches; the earliest refusal must still win over a
+// later one found first by another stretch.
+struct RefusalOrderCase
+{
+  const char* name;
+  int plainAt;
+  int serendipAt;
+  const char* text;
+};
+
+class FemSourceRefusalOrderTest : public ::testing::TestWithParam<RefusalOrderCase>
+{
+};
+
+TEST_P(FemSourceRefusalOrderTest, EarliestRefusalAmongManyElementsNamesTheFault)
+{
+  const RefusalOrderCase& c = GetParam();
+  const int elementCount = 100000;
+  ProjectBuilder b;
+  for (int i = 0; i < 20; ++i)
+  {
+    b.AddNode({double(i), double(i % 3), 0}, static_cast<unsigned>(i));
+  }
+  std::vector<int> twenty(20);
+  for (int i = 0; i < 20; ++i)
+  {
+    twenty[static_cast<std::size_t>(i)] = i;
+  }
+  CShapeFunctions* triangle = b.AddFamily(new CShapeFunctionsLagrange2D_3);
+  CShapeFunctions* serendip = b.AddFamily(new CShapeFunctionsSerendip3D_20);
+  for (int i = 0; i < elementCount; ++i)
+  {
+    if (i == c.plainAt)
+      b.AddPlain({0, 1, 2});
+    else if (i == c.serendipAt)
+      b.AddSolid(serendip, twenty);
+    else
+      b.AddSolid(triangle, {0, 1, 2});
+  }
+  try
+  {
+    CvtkFEMProjectSource::CheckProject(*b.project);
+    ADD_FAILURE() << "no refusal reported";
+  }
+  catch (const CFEException& e)
+  {
+    EXPECT_EQ(std::string(e.what()), FeText(c.text));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stretches, FemSourceRefusalOrderTest,
+    ::testing::Values(
+        RefusalOrderCase{"ShapeFunctionsFirst", 95000, 40000, "Unsupported shape function "},
+        RefusalOrderCase{"ElementFirst", 70001, 99999, "Unsupported finite element type"},
+        RefusalOrderCase{"InOneStretch", 5, 3, "Unsupported shape function "}),
+    [](const ::testing::TestParamInfo<RefusalOrderCase>& info) { return info.param.name; });
+
 TEST(CvtkFEMProjectSourceTest, ElementWithNodeOutsideTheProjectIsLeftOut)
 {
   std::unique_ptr<CFEMProject1> block = MakeBlock();
@@ -377,6 +436,45 @@ TEST(CvtkFEMProjectSourceTest, ElementWithNodeOutsideTheProjectIsLeftOut)
   EXPECT_TRUE(InsertElementCell(grid, block->elements[0], map, ids));
   EXPECT_EQ(grid->GetNumberOfCells(), 1);
 }
+
+// Cells are written in element order at offsets sized before the node lookups; an element
+// whose node is not in the project must leave no gap and no shifted ids, for either lookup.
+class FemSourceLeftOutTest : public ::testing::TestWithParam<unsigned>
+{
+};
+
+TEST_P(FemSourceLeftOutTest, LaterCellsCloseTheGapOfAnElementWithAStrayNode)
+{
+  std::unique_ptr<CFEMProject1> row = MakeHexBlock(4, 1, 1, GetParam());
+  std::vector<std::vector<vtkIdType>> expected;
+  vtkNew<CvtkFEMProjectSource> source;
+  source->SetProject(row.get());
+  vtkUnstructuredGrid* full = Execute(source);
+  ASSERT_EQ(full->GetNumberOfCells(), 4);
+  for (vtkIdType cell : {0, 2, 3})
+  {
+    expected.push_back(CellPointIds(full, cell));
+  }
+
+  CNode stray(CDenseMatrix(3, 1));
+  stray.number = GetParam() + 5000;
+  CNode* kept = row->elements[1]->nodes[6];
+  row->elements[1]->nodes[6] = &stray;
+  source->Modified();
+  vtkUnstructuredGrid* grid = Execute(source);
+  row->elements[1]->nodes[6] = kept;
+
+  ASSERT_EQ(grid->GetNumberOfCells(), 3);
+  EXPECT_EQ(grid->GetCells()->GetNumberOfConnectivityIds(), 24);
+  for (vtkIdType cell = 0; cell < 3; ++cell)
+  {
+    EXPECT_EQ(grid->GetCellType(cell), VTK_HEXAHEDRON);
+    EXPECT_EQ(CellPointIds(grid, cell), expected[static_cast<std::size_t>(cell)]) << cell;
+  }
+}
+
+// Dense numbers translate through a flat table, numbers far from 0 through the map.
+INSTANTIATE_TEST_SUITE_P(Lookups, FemSourceLeftOutTest, ::testing::Values(0u, 3000000000u));
 
 TEST(CvtkFEMProjectSourceTest, PointIdMapIsRebuiltAtEveryExecution)
 {
