@@ -84,8 +84,10 @@ struct FaceTable
   int points[6][4] = {};
 };
 
+// A voxel lists its faces in pixel order (the last two points swapped against a quad's cycle).
 template <typename FaceArray>
-FaceTable MakeFaceTable(int pointCount, int faceCount, int largestFace, FaceArray faceArray)
+FaceTable MakeFaceTable(int pointCount, int faceCount, int largestFace, FaceArray faceArray,
+                        bool pixelOrder = false)
 {
   FaceTable table;
   table.pointCount = pointCount;
@@ -101,6 +103,10 @@ FaceTable MakeFaceTable(int pointCount, int faceCount, int largestFace, FaceArra
       ++size;
     }
     table.sizes[f] = size;
+    if (pixelOrder && size == 4)
+    {
+      std::swap(table.points[f][2], table.points[f][3]);
+    }
   }
   return table;
 }
@@ -111,7 +117,7 @@ const FaceTable* FacesOf(int type)
   static const FaceTable hexahedron = MakeFaceTable(8, 6, 4, vtkHexahedron::GetFaceArray);
   static const FaceTable wedge = MakeFaceTable(6, 5, 4, vtkWedge::GetFaceArray);
   static const FaceTable pyramid = MakeFaceTable(5, 5, 4, vtkPyramid::GetFaceArray);
-  static const FaceTable voxel = MakeFaceTable(8, 6, 4, vtkVoxel::GetFaceArray);
+  static const FaceTable voxel = MakeFaceTable(8, 6, 4, vtkVoxel::GetFaceArray, true);
   switch (type)
   {
   case VTK_TETRA:

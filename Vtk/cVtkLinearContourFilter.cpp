@@ -1,11 +1,9 @@
 #include "Vtk/cVtkLinearContourFilter.h"
 
-#include <vtkAppendPolyData.h>
 #include <vtkCellData.h>
 #include <vtkCellType.h>
 #include <vtkContour3DLinearGrid.h>
 #include <vtkDataArray.h>
-#include <vtkExtractCells.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkInformation.h>
@@ -39,22 +37,83 @@ bool IsRealArray(vtkDataArray* array)
   return array && (array->GetDataType() == VTK_FLOAT || array->GetDataType() == VTK_DOUBLE);
 }
 
-// vtkAppendPolyData keeps only the arrays every input has: lines contoured from 2-D cells carry
-// no normals, so they get zero normals (as vtkPolyDataNormals gives points of no polygon) and
-// the surfaces keep their shading.
-void AddMissingNormals(vtkPolyData* from, vtkPolyData* to)
+// The cells that are not linear solids, on the input's own points and point data: contouring
+// ignores the points no cell uses.
+vtkSmartPointer<vtkUnstructuredGrid> OtherCells(vtkUnstructuredGrid* input)
 {
-  vtkDataArray* normals = from->GetPointData()->GetNormals();
-  if (!normals || to->GetPointData()->GetNormals())
+  auto grid = vtkSmartPointer<vtkUnstructuredGrid>::New();
+  grid->SetPoints(input->GetPoints());
+  grid->GetPointData()->ShallowCopy(input->GetPointData());
+  grid->Allocate(1024);
+  vtkNew<vtkIdList> ids;
+  vtkUnsignedCharArray* types = input->GetCellTypesArray();
+  for (vtkIdType cell = 0; cell < types->GetNumberOfValues(); ++cell)
+  {
+    const int type = types->GetValue(cell);
+    if (!IsLinearSolid(type))
+    {
+      input->GetCellPoints(cell, ids);
+      grid->InsertNextCell(type, ids);
+    }
+  }
+  return grid;
+}
+
+// Appends from's points, point data and cells to into, which holds the far larger part and is
+// the only holder of its points and arrays, so they grow in place. A point array from lacks gets
+// zeros: lines contoured from 2-D cells carry no normals, as vtkPolyDataNormals leaves points of
+// no polygon at zero.
+void Append(vtkPolyData* from, vtkPolyData* into)
+{
+  const vtkIdType offset = into->GetNumberOfPoints();
+  const vtkIdType added = from->GetNumberOfPoints();
+  if (added == 0)
   {
     return;
   }
-  vtkSmartPointer<vtkDataArray> zeros = vtk::TakeSmartPointer(normals->NewInstance());
-  zeros->SetName(normals->GetName());
-  zeros->SetNumberOfComponents(3);
-  zeros->SetNumberOfTuples(to->GetNumberOfPoints());
-  zeros->Fill(0.0);
-  to->GetPointData()->SetNormals(zeros);
+  into->GetPoints()->InsertPoints(offset, added, 0, from->GetPoints());
+  into->GetPoints()->Modified();
+
+  vtkPointData* intoData = into->GetPointData();
+  vtkPointData* fromData = from->GetPointData();
+  for (int i = 0; i < intoData->GetNumberOfArrays(); ++i)
+  {
+    vtkAbstractArray* target = intoData->GetAbstractArray(i);
+    vtkAbstractArray* source =
+        target->GetName() ? fromData->GetAbstractArray(target->GetName()) : nullptr;
+    if (source && source->GetNumberOfComponents() == target->GetNumberOfComponents() &&
+        source->GetDataType() == target->GetDataType())
+    {
+      target->InsertTuples(offset, added, 0, source);
+      continue;
+    }
+    // Resizing keeps the values, where setting the number of tuples may not.
+    target->Resize(offset + added);
+    target->SetNumberOfTuples(offset + added);
+    if (auto* numbers = vtkDataArray::SafeDownCast(target))
+    {
+      for (int c = 0; c < numbers->GetNumberOfComponents(); ++c)
+      {
+        for (vtkIdType t = offset; t < offset + added; ++t)
+          numbers->SetComponent(t, c, 0.0);
+      }
+    }
+  }
+
+  // The cell arrays are copied before they grow: an empty one may be shared.
+  auto append = [offset](vtkCellArray* add, vtkCellArray* to, auto set)
+  {
+    if (add->GetNumberOfCells() == 0)
+      return;
+    vtkNew<vtkCellArray> cells;
+    cells->DeepCopy(to);
+    cells->Append(add, offset);
+    set(cells.GetPointer());
+  };
+  append(from->GetVerts(), into->GetVerts(), [into](vtkCellArray* c) { into->SetVerts(c); });
+  append(from->GetLines(), into->GetLines(), [into](vtkCellArray* c) { into->SetLines(c); });
+  append(from->GetPolys(), into->GetPolys(), [into](vtkCellArray* c) { into->SetPolys(c); });
+  append(from->GetStrips(), into->GetStrips(), [into](vtkCellArray* c) { into->SetStrips(c); });
 }
 
 } // namespace
@@ -82,18 +141,13 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
     return Superclass::RequestData(request, inputVector, outputVector);
   }
 
-  vtkNew<vtkIdList> otherCells;
-  vtkIdType solids = 0;
   vtkUnsignedCharArray* types = input->GetCellTypesArray();
+  vtkIdType solids = 0;
   for (vtkIdType cell = 0; cell < types->GetNumberOfValues(); ++cell)
   {
-    if (IsLinearSolid(types->GetValue(cell)))
-      ++solids;
-    else
-      otherCells->InsertNextId(cell);
+    solids += IsLinearSolid(types->GetValue(cell)) ? 1 : 0;
   }
-  // A grid of linear solids alone is delegated by the superclass itself.
-  if (solids == 0 || otherCells->GetNumberOfIds() == 0)
+  if (solids == 0)
   {
     return Superclass::RequestData(request, inputVector, outputVector);
   }
@@ -118,11 +172,13 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
   solidContours->Update();
   vtkPolyData* solidOutput = vtkPolyData::SafeDownCast(solidContours->GetOutputDataObject(0));
 
-  vtkNew<vtkExtractCells> extract;
-  extract->SetInputData(grid);
-  extract->SetCellList(otherCells);
+  if (solids == types->GetNumberOfValues())
+  {
+    output->ShallowCopy(solidOutput);
+    return 1;
+  }
   vtkNew<vtkContourFilter> otherContours;
-  otherContours->SetInputConnection(extract->GetOutputPort());
+  otherContours->SetInputData(OtherCells(input));
   otherContours->SetInputArrayToProcess(0, GetInputArrayInformation(0));
   otherContours->SetNumberOfContours(GetNumberOfContours());
   for (int i = 0; i < GetNumberOfContours(); ++i)
@@ -141,16 +197,7 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
     output->ShallowCopy(otherOutput);
     return 1;
   }
-  if (otherOutput->GetNumberOfCells() == 0)
-  {
-    output->ShallowCopy(solidOutput);
-    return 1;
-  }
-  AddMissingNormals(solidOutput, otherOutput);
-  vtkNew<vtkAppendPolyData> append;
-  append->AddInputData(solidOutput);
-  append->AddInputData(otherOutput);
-  append->Update();
-  output->ShallowCopy(append->GetOutput());
+  output->ShallowCopy(solidOutput);
+  Append(otherOutput, output);
   return 1;
 }

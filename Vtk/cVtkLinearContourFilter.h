@@ -2,11 +2,12 @@
 
 #include <vtkContourFilter.h>
 
-// Contours as vtkContourFilter does, with the 3-D linear cells of a mixed unstructured grid given
-// to the threaded vtkContour3DLinearGrid. vtkContourFilter hands a grid to that filter only when
-// every cell is 3-D and linear, so a mesh with boundary triangles beside its tetrahedra would
-// take the serial cell-by-cell path. The other cells are contoured by the superclass and the two
-// outputs appended. Inputs the fast filter cannot take as they are go to the superclass whole.
+// Contours as vtkContourFilter does, with the 3-D linear cells of an unstructured grid given to
+// the threaded vtkContour3DLinearGrid, many times faster on millions of tetrahedra than the
+// superclass's cell-by-cell path. The other cells (boundary triangles, say) are contoured by the
+// superclass and appended. Inputs the fast filter cannot take as they are go to the superclass
+// whole. Where a contour passes exactly through a node, the fast filter keeps the triangles that
+// collapse there, which the superclass drops; the surface drawn is the same.
 class cVtkLinearContourFilter : public vtkContourFilter
 {
 public:

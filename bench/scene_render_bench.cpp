@@ -207,6 +207,7 @@ int main(int argc, char** argv)
   window->Render();
   const double firstFrameSeconds = Since(start);
   const double sceneMB = CurrentMB();
+  const double firstFramePeakMB = PeakMB();
 
   std::vector<double> turns;
   vtkCamera* camera = scene->GetRenderer()->GetActiveCamera();
@@ -249,9 +250,9 @@ int main(int argc, char** argv)
   stages.Print();
   std::printf("re-render (turn)   %8.3f s   median of %d, slowest %.3f s\n", turns[Turns / 2],
               Turns, turns.back());
-  std::printf("memory             %8.1f MB peak resident; %.1f MB at start, %.1f MB after "
-              "load, %.1f MB with the scene\n",
-              PeakMB(), startMB, loadedMB, sceneMB);
+  std::printf("memory             %8.1f MB peak resident up to the first frame (%.1f MB with the "
+              "re-execution); %.1f MB at start, %.1f MB after load, %.1f MB with the scene\n",
+              firstFramePeakMB, PeakMB(), startMB, loadedMB, sceneMB);
   const bool firstOk = firstFrameSeconds < loadSeconds;
   const bool turnOk = turns.back() < 0.5;
   std::printf("first frame under the load time (%.3f s): %s\n", loadSeconds,
