@@ -247,30 +247,27 @@ bool CanExtract(const CellView<Id>& cells, vtkIdType cellCount, vtkIdType pointC
   {
     return false;
   }
-  for (vtkIdType cell = 0; cell < cellCount; ++cell)
-  {
-    const int type = cells.types[cell];
-    const CellKind kind = KindOf(type);
-    if (kind == CellKind::Unsupported)
-    {
-      return false;
-    }
-    const FaceTable* table = FacesOf(type);
-    if (table && cells.Size(cell) != table->pointCount)
-    {
-      return false;
-    }
-  }
-  const vtkIdType idCount = static_cast<vtkIdType>(cells.offsets[cellCount]);
-  for (vtkIdType i = 0; i < idCount; ++i)
-  {
-    const vtkIdType id = static_cast<vtkIdType>(cells.connectivity[i]);
-    if (id < 0 || id >= pointCount)
-    {
-      return false;
-    }
-  }
-  return true;
+  std::atomic<bool> ok(true);
+  vtkSMPTools::For(0, cellCount, 65536,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType cell = first; cell < last && ok.load(std::memory_order_relaxed);
+                          ++cell)
+                     {
+                       const int type = cells.types[cell];
+                       const FaceTable* table = FacesOf(type);
+                       bool valid = KindOf(type) != CellKind::Unsupported &&
+                                    (!table || cells.Size(cell) == table->pointCount);
+                       for (vtkIdType k = 0; valid && k < cells.Size(cell); ++k)
+                       {
+                         const vtkIdType id = cells.Point(cell, static_cast<int>(k));
+                         valid = id >= 0 && id < pointCount;
+                       }
+                       if (!valid)
+                         ok.store(false, std::memory_order_relaxed);
+                     }
+                   });
+  return ok.load();
 }
 
 // Faces are staged by blocks of cells into ranges of buckets of this many points.

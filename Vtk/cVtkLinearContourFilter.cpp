@@ -1,11 +1,16 @@
 #include "Vtk/cVtkLinearContourFilter.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <vtkCellArrayIterator.h>
 #include <vtkCellData.h>
 #include <vtkCellType.h>
 #include <vtkContour3DLinearGrid.h>
 #include <vtkDataArray.h>
 #include <vtkFloatArray.h>
 #include <vtkIdList.h>
+#include <vtkIdTypeArray.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
 #include <vtkNew.h>
@@ -13,6 +18,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkUnstructuredGrid.h>
@@ -35,6 +41,101 @@ bool IsLinearSolid(int type)
 bool IsRealArray(vtkDataArray* array)
 {
   return array && (array->GetDataType() == VTK_FLOAT || array->GetDataType() == VTK_DOUBLE);
+}
+
+// The linear solids that some contour value crosses (their scalars reach it from both sides or
+// touch it), on the input's own points and point data. The threaded filter sweeps every cell once
+// per value; given only the few cells near the contours it does the same work many times over
+// fewer cells, and draws the same triangles in the same order.
+template <typename Scalar>
+vtkSmartPointer<vtkUnstructuredGrid>
+CrossedSolids(vtkUnstructuredGrid* input, const Scalar* scalars, std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  vtkCellArray* cells = input->GetCells();
+  const unsigned char* types = input->GetCellTypesArray()->GetPointer(0);
+  const vtkIdType cellCount = input->GetNumberOfCells();
+  const vtkIdType block = 16384;
+  const vtkIdType blockCount = (cellCount + block - 1) / block;
+  std::vector<unsigned char> crossed(static_cast<std::size_t>(cellCount), 0);
+  // ids[b]: the connectivity length of block b's crossed cells, then where they start.
+  std::vector<vtkIdType> blockIds(static_cast<std::size_t>(blockCount) + 1, 0);
+  std::vector<vtkIdType> blockCells(static_cast<std::size_t>(blockCount) + 1, 0);
+  vtkSMPTools::For(0, blockCount, 1,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     auto cursor = vtk::TakeSmartPointer(cells->NewIterator());
+                     for (vtkIdType b = first; b < last; ++b)
+                     {
+                       for (vtkIdType cell = b * block; cell < std::min(cellCount, (b + 1) * block);
+                            ++cell)
+                       {
+                         if (!IsLinearSolid(types[cell]))
+                           continue;
+                         vtkIdType size = 0;
+                         const vtkIdType* ids = nullptr;
+                         cursor->GetCellAtId(cell, size, ids);
+                         double low = scalars[ids[0]];
+                         double high = low;
+                         for (vtkIdType k = 1; k < size; ++k)
+                         {
+                           low = std::min(low, double(scalars[ids[k]]));
+                           high = std::max(high, double(scalars[ids[k]]));
+                         }
+                         const auto value = std::lower_bound(values.begin(), values.end(), low);
+                         if (value != values.end() && *value <= high)
+                         {
+                           crossed[static_cast<std::size_t>(cell)] = 1;
+                           blockIds[static_cast<std::size_t>(b) + 1] += size;
+                           blockCells[static_cast<std::size_t>(b) + 1] += 1;
+                         }
+                       }
+                     }
+                   });
+  for (std::size_t b = 1; b < blockIds.size(); ++b)
+  {
+    blockIds[b] += blockIds[b - 1];
+    blockCells[b] += blockCells[b - 1];
+  }
+
+  vtkNew<vtkIdTypeArray> offsets;
+  offsets->SetNumberOfValues(blockCells.back() + 1);
+  vtkNew<vtkIdTypeArray> connectivity;
+  connectivity->SetNumberOfValues(blockIds.back());
+  vtkNew<vtkUnsignedCharArray> cellTypes;
+  cellTypes->SetNumberOfValues(blockCells.back());
+  vtkSMPTools::For(0, blockCount, 1,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     auto cursor = vtk::TakeSmartPointer(cells->NewIterator());
+                     for (vtkIdType b = first; b < last; ++b)
+                     {
+                       vtkIdType cellAt = blockCells[static_cast<std::size_t>(b)];
+                       vtkIdType idAt = blockIds[static_cast<std::size_t>(b)];
+                       for (vtkIdType cell = b * block; cell < std::min(cellCount, (b + 1) * block);
+                            ++cell)
+                       {
+                         if (!crossed[static_cast<std::size_t>(cell)])
+                           continue;
+                         vtkIdType size = 0;
+                         const vtkIdType* ids = nullptr;
+                         cursor->GetCellAtId(cell, size, ids);
+                         offsets->SetValue(cellAt, idAt);
+                         cellTypes->SetValue(cellAt++, types[cell]);
+                         std::copy(ids, ids + size, connectivity->GetPointer(idAt));
+                         idAt += size;
+                       }
+                     }
+                   });
+  offsets->SetValue(blockCells.back(), blockIds.back());
+
+  auto grid = vtkSmartPointer<vtkUnstructuredGrid>::New();
+  grid->SetPoints(input->GetPoints());
+  grid->GetPointData()->ShallowCopy(input->GetPointData());
+  vtkNew<vtkCellArray> crossedCells;
+  crossedCells->SetData(offsets, connectivity);
+  grid->SetCells(cellTypes, crossedCells);
+  return grid;
 }
 
 // The cells that are not linear solids, on the input's own points and point data: contouring
@@ -152,10 +253,16 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
     return Superclass::RequestData(request, inputVector, outputVector);
   }
 
-  vtkNew<vtkUnstructuredGrid> grid;
-  grid->ShallowCopy(input);
+  std::vector<double> values(static_cast<std::size_t>(GetNumberOfContours()));
+  for (int i = 0; i < GetNumberOfContours(); ++i)
+  {
+    values[static_cast<std::size_t>(i)] = GetValue(i);
+  }
+  vtkSmartPointer<vtkUnstructuredGrid> grid =
+      scalars->GetDataType() == VTK_FLOAT
+          ? CrossedSolids(input, static_cast<float*>(scalars->GetVoidPointer(0)), values)
+          : CrossedSolids(input, static_cast<double*>(scalars->GetVoidPointer(0)), values);
 
-  // The fast filter skips every cell that is not a linear solid.
   vtkNew<vtkContour3DLinearGrid> solidContours;
   solidContours->SetInputData(grid);
   solidContours->SetInputArrayToProcess(0, GetInputArrayInformation(0));

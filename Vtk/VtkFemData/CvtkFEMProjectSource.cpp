@@ -280,7 +280,6 @@ void InsertCells(vtkUnstructuredGrid* grid, const std::vector<CFiniteElement*>& 
   vtkNew<vtkIdTypeArray> connectivity;
   connectivity->SetNumberOfValues(start.back());
   vtkIdType* ids = connectivity->GetPointer(0);
-  std::atomic<bool> unresolved(false);
   vtkSMPTools::For(0, elementCount, 8192,
                    [&](vtkIdType first, vtkIdType last)
                    {
@@ -288,10 +287,7 @@ void InsertCells(vtkUnstructuredGrid* grid, const std::vector<CFiniteElement*>& 
                      {
                        const std::size_t at = static_cast<std::size_t>(i);
                        if (sizes[at] != 0 && !resolve(*elements[at], sizes[at], ids + start[at]))
-                       {
                          sizes[at] = 0;
-                         unresolved.store(true, std::memory_order_relaxed);
-                       }
                      }
                    });
 
@@ -304,22 +300,29 @@ void InsertCells(vtkUnstructuredGrid* grid, const std::vector<CFiniteElement*>& 
   offsets->SetNumberOfValues(cellCount + 1);
   vtkNew<vtkUnsignedCharArray> cellTypes;
   cellTypes->SetNumberOfValues(cellCount);
-  vtkIdType cell = 0;
-  vtkIdType written = 0;
-  for (std::size_t i = 0; i < sizes.size(); ++i)
+  if (cellCount == elementCount)
   {
-    if (sizes[i] == 0)
-      continue;
-    offsets->SetValue(cell, written);
-    cellTypes->SetValue(cell++, types[i]);
-    // Left-out elements leave gaps, closed by moving the later ids down.
-    if (written != start[i])
-      std::copy(ids + start[i], ids + start[i] + sizes[i], ids + written);
-    written += sizes[i];
+    std::copy(start.begin(), start.end(), offsets->GetPointer(0));
+    std::copy(types.begin(), types.end(), cellTypes->GetPointer(0));
   }
-  offsets->SetValue(cellCount, written);
-  if (unresolved.load(std::memory_order_relaxed))
+  else
+  {
+    vtkIdType cell = 0;
+    vtkIdType written = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+    {
+      if (sizes[i] == 0)
+        continue;
+      offsets->SetValue(cell, written);
+      cellTypes->SetValue(cell++, types[i]);
+      // Left-out elements leave gaps, closed by moving the later ids down.
+      if (written != start[i])
+        std::copy(ids + start[i], ids + start[i] + sizes[i], ids + written);
+      written += sizes[i];
+    }
+    offsets->SetValue(cellCount, written);
     connectivity->SetNumberOfValues(written);
+  }
 
   vtkNew<vtkCellArray> cells;
   cells->SetData(offsets, connectivity);
