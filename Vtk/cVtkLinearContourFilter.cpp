@@ -120,8 +120,8 @@ CrossedSolids(vtkUnstructuredGrid* input, const Scalar* scalars, std::vector<dou
                          vtkIdType size = 0;
                          const vtkIdType* ids = nullptr;
                          cursor->GetCellAtId(cell, size, ids);
-                         offsets->SetValue(cellAt, idAt);
-                         cellTypes->SetValue(cellAt++, types[cell]);
+                         offsets->GetPointer(0)[cellAt] = idAt;
+                         cellTypes->GetPointer(0)[cellAt++] = types[cell];
                          std::copy(ids, ids + size, connectivity->GetPointer(idAt));
                          idAt += size;
                        }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <vector>
 
 #include <cmath>
@@ -373,28 +374,33 @@ int CvtkFEMProjectSource::RequestData(vtkInformation*, vtkInformationVector**,
                        numbers[static_cast<std::size_t>(i)] = node->number;
                      }
                    });
-  unsigned largestNumber = 0;
-  for (std::size_t i = 0; i < numbers.size(); ++i)
+  const unsigned largestNumber =
+      numbers.empty() ? 0u : *std::max_element(numbers.begin(), numbers.end());
+  auto recordIds = [this, &numbers]
   {
     // Readers number nodes in ascending order, so the hint makes each insertion constant time;
     // a repeated number keeps its last node.
-    PointIds.insert_or_assign(PointIds.end(), numbers[i], static_cast<int>(i));
-    largestNumber = std::max(largestNumber, numbers[i]);
-  }
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+      PointIds.insert_or_assign(PointIds.end(), numbers[i], static_cast<int>(i));
+  };
 
   // Every reader numbers its nodes densely, so a flat table translates the numbers of millions
-  // of element nodes without the map's cache misses; the map stays the record of ids.
+  // of element nodes without the map's cache misses; the map, then only the record of ids, is
+  // filled beside the cell build.
   const std::size_t nodeCount = Project->nodes.size();
   if (nodeCount > 0 && largestNumber < 2 * nodeCount + 1024)
   {
+    std::future<void> recorded = std::async(std::launch::async, recordIds);
     std::vector<int> flat(std::size_t(largestNumber) + 1, -1);
     for (std::size_t i = 0; i < numbers.size(); ++i)
       flat[numbers[i]] = static_cast<int>(i);
     InsertCells(grid, Project->elements,
                 [&flat](unsigned number) { return number < flat.size() ? flat[number] : -1; });
+    recorded.get();
   }
   else
   {
+    recordIds();
     InsertCells(grid, Project->elements,
                 [this](unsigned number)
                 {
