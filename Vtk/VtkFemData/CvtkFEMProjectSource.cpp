@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
 #include <vector>
 
 #include <cmath>
@@ -384,23 +383,20 @@ int CvtkFEMProjectSource::RequestData(vtkInformation*, vtkInformationVector**,
       PointIds.insert_or_assign(PointIds.end(), numbers[i], static_cast<int>(i));
   };
 
+  recordIds();
   // Every reader numbers its nodes densely, so a flat table translates the numbers of millions
-  // of element nodes without the map's cache misses; the map, then only the record of ids, is
-  // filled beside the cell build.
+  // of element nodes without the map's cache misses; the map stays the record of ids.
   const std::size_t nodeCount = Project->nodes.size();
   if (nodeCount > 0 && largestNumber < 2 * nodeCount + 1024)
   {
-    std::future<void> recorded = std::async(std::launch::async, recordIds);
     std::vector<int> flat(std::size_t(largestNumber) + 1, -1);
     for (std::size_t i = 0; i < numbers.size(); ++i)
       flat[numbers[i]] = static_cast<int>(i);
     InsertCells(grid, Project->elements,
                 [&flat](unsigned number) { return number < flat.size() ? flat[number] : -1; });
-    recorded.get();
   }
   else
   {
-    recordIds();
     InsertCells(grid, Project->elements,
                 [this](unsigned number)
                 {

@@ -42,16 +42,18 @@ struct GridShape
   bool detachedTriangles = false;
   Field field = Field::X;
   int scalarType = VTK_DOUBLE;
+  // Cells along each side of the cube.
+  int n = 4;
 };
 
-// A unit cube of 4 x 4 x 4 cells, each split into six tetrahedra, with the two triangles of each
+// A unit cube of n x n x n cells, each split into six tetrahedra, with the two triangles of each
 // outer square as 2-D cells; "Temperature" is the field, "Displacement" rides along.
 GridPtr MakeGrid(const GridShape& shape)
 {
-  const int n = 4;
+  const int n = shape.n;
   vtkNew<vtkPoints> points;
   points->SetDataTypeToDouble();
-  auto id = [](int i, int j, int k) { return vtkIdType(i + (n + 1) * (j + (n + 1) * k)); };
+  auto id = [n](int i, int j, int k) { return vtkIdType(i + (n + 1) * (j + (n + 1) * k)); };
   for (int k = 0; k <= n; ++k)
     for (int j = 0; j <= n; ++j)
       for (int i = 0; i <= n; ++i)
@@ -301,6 +303,15 @@ GridShape Shaped(Field field, int scalarType)
   return shape;
 }
 
+// Enough tetrahedra that the threaded passes split the cells, triangles and points over many
+// blocks, with runs of one edge's corners across block ends.
+GridShape Fine()
+{
+  GridShape shape = Shaped(Field::Distance, VTK_DOUBLE);
+  shape.n = 24;
+  return shape;
+}
+
 GridShape Detached()
 {
   GridShape shape;
@@ -328,6 +339,7 @@ const MixedCase kMixedCases[] = {
     {"DistanceDoubleSetOneByOne", Shaped(Field::Distance, VTK_DOUBLE), {{0.5, 0.9}, false}},
     {"DistanceFloatGenerated", Shaped(Field::Distance, VTK_FLOAT), {{0.4, 0.7, 1.0}, true}},
     {"DistanceDoubleOverRange", Shaped(Field::Distance, VTK_DOUBLE), {{}, true}},
+    {"FineDistanceOverRange", Fine(), {{}, true}},
     {"DetachedValueOnSolidsOnly", Detached(), {{0.6}, false}},
     {"DetachedValueOnTrianglesOnly", Detached(), {{2.6}, false}},
     {"DetachedValuesOnBoth", Detached(), {{0.6, 2.6}, false}},
@@ -381,8 +393,9 @@ TEST_P(cVtkLinearContourFilterFastPath, MatchesContourFilter)
   }
   // Counted, so that a fault reads as one line with its first point.
   const std::vector<bool> onPolygon = OnDrawnPolygon(actual);
-  vtkIdType offValue = 0, offPlane = 0, wrongDisplacement = 0, notUnit = 0;
-  vtkIdType firstOffValue = -1, firstOffPlane = -1, firstWrongDisplacement = -1, firstNotUnit = -1;
+  vtkIdType offValue = 0, offPlane = 0, wrongDisplacement = 0, notUnit = 0, downhill = 0;
+  vtkIdType firstOffValue = -1, firstOffPlane = -1, firstWrongDisplacement = -1, firstNotUnit = -1,
+            firstDownhill = -1;
   auto count = [](vtkIdType& n, vtkIdType& first, vtkIdType p)
   {
     if (n++ == 0)
@@ -406,6 +419,15 @@ TEST_P(cVtkLinearContourFilterFastPath, MatchesContourFilter)
     if (onPolygon[std::size_t(p)] &&
         std::abs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1) > 1e-4)
       count(notUnit, firstNotUnit, p);
+    // Consistently oriented triangles average to normals along the gradient, here towards the
+    // higher scalars; triangles facing both ways would tilt or cancel them.
+    const Point radial = {x[0] - kCentre[0], x[1] - kCentre[1], x[2] - kCentre[2]};
+    const double along = c.grid.field == Field::X
+                             ? n[0]
+                             : (n[0] * radial[0] + n[1] * radial[1] + n[2] * radial[2]) /
+                                   Distance({0, 0, 0}, radial);
+    if (normals && onPolygon[std::size_t(p)] && along < (c.grid.field == Field::X ? 0.999 : 0.5))
+      count(downhill, firstDownhill, p);
   }
   EXPECT_EQ(offValue, 0) << "scalar off every contour value, first at point " << firstOffValue;
   EXPECT_EQ(offPlane, 0) << "point off the plane x = value, first " << firstOffPlane;
@@ -413,6 +435,8 @@ TEST_P(cVtkLinearContourFilterFastPath, MatchesContourFilter)
                                   << firstWrongDisplacement;
   EXPECT_EQ(notUnit, 0) << "polygon point whose normal is not of unit length, first "
                         << firstNotUnit << " of " << actual->GetNumberOfPoints();
+  EXPECT_EQ(downhill, 0) << "polygon point whose normal does not point up the field, first "
+                         << firstDownhill;
   EXPECT_EQ(ValuesPresent(actual, values.list), ValuesPresent(expected, values.list));
 }
 

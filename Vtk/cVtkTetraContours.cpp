@@ -1,0 +1,482 @@
+#include "Vtk/cVtkTetraContours.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkFloatArray.h>
+#include <vtkIdTypeArray.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkSMPTools.h>
+#include <vtkSmartPointer.h>
+
+namespace
+{
+
+// The triangles of each case of a tetrahedron's vertices at or above the value (bit i for
+// vertex i), as pairs of vertices whose edges the surface crosses: one triangle where a single
+// vertex stands apart, a quad cut into two where two do.
+struct CaseTable
+{
+  int triangleCount[16] = {};
+  int edges[16][2][3][2] = {};
+
+  CaseTable()
+  {
+    for (int mask = 1; mask < 15; ++mask)
+    {
+      std::array<int, 4> above{}, below{};
+      int na = 0, nb = 0;
+      for (int v = 0; v < 4; ++v)
+      {
+        if (mask & (1 << v))
+          above[static_cast<std::size_t>(na++)] = v;
+        else
+          below[static_cast<std::size_t>(nb++)] = v;
+      }
+      if (na == 1 || nb == 1)
+      {
+        const bool alone = na == 1;
+        const int apart = alone ? above[0] : below[0];
+        const std::array<int, 4>& rest = alone ? below : above;
+        triangleCount[mask] = 1;
+        for (int k = 0; k < 3; ++k)
+        {
+          edges[mask][0][k][0] = apart;
+          edges[mask][0][k][1] = rest[static_cast<std::size_t>(k)];
+        }
+        continue;
+      }
+      // The quad a1b1, a1b2, a2b2, a2b1 runs round the four crossed edges.
+      const int quad[4][2] = {
+          {above[0], below[0]}, {above[0], below[1]}, {above[1], below[1]}, {above[1], below[0]}};
+      const int split[2][3] = {{0, 1, 2}, {0, 2, 3}};
+      triangleCount[mask] = 2;
+      for (int t = 0; t < 2; ++t)
+      {
+        for (int k = 0; k < 3; ++k)
+        {
+          edges[mask][t][k][0] = quad[split[t][k]][0];
+          edges[mask][t][k][1] = quad[split[t][k]][1];
+        }
+      }
+    }
+  }
+};
+
+const CaseTable& Cases()
+{
+  static const CaseTable table;
+  return table;
+}
+
+// A triangle corner: the crossed edge (low < high point id) and the value, and the corner's
+// place in the triangle list, so that sorting by edge merges the points of one edge.
+struct Corner
+{
+  vtkIdType low;
+  vtkIdType highAndValue;
+  vtkIdType slot;
+  bool operator<(const Corner& other) const
+  {
+    return low != other.low ? low < other.low : highAndValue < other.highAndValue;
+  }
+  bool SameEdge(const Corner& other) const
+  {
+    return low == other.low && highAndValue == other.highAndValue;
+  }
+};
+
+constexpr vtkIdType ValueBits = 8;
+constexpr std::size_t MaximumValues = std::size_t(1) << ValueBits;
+constexpr vtkIdType Block = 8192;
+
+template <typename P, typename S> struct Sweep
+{
+  const vtkIdType* tetrahedra;
+  vtkIdType count;
+  const P* xyz;
+  const S* scalars;
+  const std::vector<double>& values;
+
+  // The values a tetrahedron's scalars enclose, [first, last) of the sorted values: a vertex at
+  // or above a value counts as above it, so a value at the lowest vertex crosses nothing.
+  std::pair<std::size_t, std::size_t> Crossing(const vtkIdType* ids, S* s) const
+  {
+    S low = scalars[ids[0]];
+    S high = low;
+    for (int k = 0; k < 4; ++k)
+    {
+      s[k] = scalars[ids[k]];
+      low = std::min(low, s[k]);
+      high = std::max(high, s[k]);
+    }
+    const auto first = std::upper_bound(values.begin(), values.end(), double(low));
+    const auto last = std::upper_bound(first, values.end(), double(high));
+    return {static_cast<std::size_t>(first - values.begin()),
+            static_cast<std::size_t>(last - values.begin())};
+  }
+
+  static int MaskOf(const S* s, double value)
+  {
+    int mask = 0;
+    for (int k = 0; k < 4; ++k)
+      mask |= double(s[k]) >= value ? 1 << k : 0;
+    return mask;
+  }
+
+  vtkIdType CountTriangles(vtkIdType first, vtkIdType last) const
+  {
+    vtkIdType triangles = 0;
+    S s[4];
+    for (vtkIdType tet = first; tet < last; ++tet)
+    {
+      const auto crossing = Crossing(tetrahedra + 4 * tet, s);
+      for (std::size_t v = crossing.first; v < crossing.second; ++v)
+        triangles += Cases().triangleCount[MaskOf(s, values[v])];
+    }
+    return triangles;
+  }
+
+  void Point(vtkIdType a, vtkIdType b, double t, double* p) const
+  {
+    for (int c = 0; c < 3; ++c)
+      p[c] = double(xyz[3 * a + c]) + t * (double(xyz[3 * b + c]) - double(xyz[3 * a + c]));
+  }
+
+  // Writes the corners of [first, last)'s triangles from corner slot 3 * triangle on.
+  void WriteCorners(vtkIdType first, vtkIdType last, vtkIdType triangle, Corner* corners) const
+  {
+    const CaseTable& cases = Cases();
+    S s[4];
+    for (vtkIdType tet = first; tet < last; ++tet)
+    {
+      const vtkIdType* ids = tetrahedra + 4 * tet;
+      const auto crossing = Crossing(ids, s);
+      for (std::size_t v = crossing.first; v < crossing.second; ++v)
+      {
+        const double value = values[v];
+        const int mask = MaskOf(s, value);
+        // The triangle faces from the vertices below towards those above: from the centre of
+        // the ones to the centre of the others, which lie on either side of its plane.
+        const int above = ((mask >> 0) & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1) + (mask >> 3);
+        double towardsAbove[3] = {0, 0, 0};
+        for (int k = 0; k < 4; ++k)
+        {
+          const double weight = (mask & (1 << k)) ? 1.0 / above : -1.0 / (4 - above);
+          for (int c = 0; c < 3; ++c)
+            towardsAbove[c] += weight * double(xyz[3 * ids[k] + c]);
+        }
+        for (int t = 0; t < cases.triangleCount[mask]; ++t)
+        {
+          double p[3][3];
+          Corner corner[3];
+          for (int k = 0; k < 3; ++k)
+          {
+            const int va = cases.edges[mask][t][k][0];
+            const int vb = cases.edges[mask][t][k][1];
+            const vtkIdType a = std::min(ids[va], ids[vb]);
+            const vtkIdType b = std::max(ids[va], ids[vb]);
+            const S sa = a == ids[va] ? s[va] : s[vb];
+            const S sb = a == ids[va] ? s[vb] : s[va];
+            Point(a, b, (value - double(sa)) / (double(sb) - double(sa)), p[k]);
+            corner[k] = {a, (b << ValueBits) | static_cast<vtkIdType>(v), 0};
+          }
+          const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+          const double w[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+          const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                               u[0] * w[1] - u[1] * w[0]};
+          if (n[0] * towardsAbove[0] + n[1] * towardsAbove[1] + n[2] * towardsAbove[2] < 0)
+            std::swap(corner[1], corner[2]);
+          for (int k = 0; k < 3; ++k)
+          {
+            corner[k].slot = 3 * triangle + k;
+            corners[3 * triangle + k] = corner[k];
+          }
+          ++triangle;
+        }
+      }
+    }
+  }
+};
+
+// Interpolates every point array at the new points: raw and threaded for float and double
+// arrays, through the array's own interpolation otherwise.
+void InterpolateArrays(vtkPointData* from, vtkPointData* to, const std::vector<vtkIdType>& low,
+                       const std::vector<vtkIdType>& high, const std::vector<double>& t)
+{
+  const vtkIdType count = static_cast<vtkIdType>(t.size());
+  for (int i = 0; i < from->GetNumberOfArrays(); ++i)
+  {
+    vtkDataArray* source = from->GetArray(i);
+    if (!source)
+      continue;
+    vtkSmartPointer<vtkDataArray> target = vtk::TakeSmartPointer(source->NewInstance());
+    target->SetName(source->GetName());
+    target->SetNumberOfComponents(source->GetNumberOfComponents());
+    target->SetNumberOfTuples(count);
+    const int components = source->GetNumberOfComponents();
+    auto interpolate = [&](auto* in, auto* out)
+    {
+      vtkSMPTools::For(0, count, 4096,
+                       [&](vtkIdType first, vtkIdType last)
+                       {
+                         for (vtkIdType p = first; p < last; ++p)
+                         {
+                           const std::size_t q = static_cast<std::size_t>(p);
+                           for (int c = 0; c < components; ++c)
+                           {
+                             const double a = double(in[low[q] * components + c]);
+                             const double b = double(in[high[q] * components + c]);
+                             out[p * components + c] =
+                                 static_cast<std::remove_reference_t<decltype(*out)>>(
+                                     a + t[q] * (b - a));
+                           }
+                         }
+                       });
+    };
+    if (source->GetDataType() == VTK_DOUBLE)
+      interpolate(static_cast<const double*>(source->GetVoidPointer(0)),
+                  static_cast<double*>(target->GetVoidPointer(0)));
+    else if (source->GetDataType() == VTK_FLOAT)
+      interpolate(static_cast<const float*>(source->GetVoidPointer(0)),
+                  static_cast<float*>(target->GetVoidPointer(0)));
+    else
+      for (vtkIdType p = 0; p < count; ++p)
+        target->InterpolateTuple(p, low[static_cast<std::size_t>(p)], source,
+                                 high[static_cast<std::size_t>(p)], source,
+                                 t[static_cast<std::size_t>(p)]);
+    const int role = from->IsArrayAnAttribute(i);
+    to->AddArray(target);
+    if (role >= 0)
+      to->SetActiveAttribute(target->GetName(), role);
+  }
+}
+
+template <typename P, typename S>
+void Contour(const Sweep<P, S>& sweep, vtkDataArray* scalarArray, vtkPointData* pointData,
+             bool computeNormals, int pointType, vtkPolyData* output)
+{
+  const vtkIdType blockCount = (sweep.count + Block - 1) / Block;
+  std::vector<vtkIdType> firstTriangle(static_cast<std::size_t>(blockCount) + 1, 0);
+  vtkSMPTools::For(0, blockCount, 1,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType b = first; b < last; ++b)
+                       firstTriangle[static_cast<std::size_t>(b) + 1] =
+                           sweep.CountTriangles(b * Block, std::min(sweep.count, (b + 1) * Block));
+                   });
+  for (std::size_t b = 1; b < firstTriangle.size(); ++b)
+    firstTriangle[b] += firstTriangle[b - 1];
+  const vtkIdType triangles = firstTriangle.back();
+
+  std::unique_ptr<Corner[]> corners(new Corner[static_cast<std::size_t>(3 * triangles)]);
+  vtkSMPTools::For(0, blockCount, 1,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType b = first; b < last; ++b)
+                       sweep.WriteCorners(b * Block, std::min(sweep.count, (b + 1) * Block),
+                                          firstTriangle[static_cast<std::size_t>(b)],
+                                          corners.get());
+                   });
+  vtkSMPTools::Sort(corners.get(), corners.get() + 3 * triangles);
+
+  // One point per crossed edge and value, numbered in edge order: the first corner of each run
+  // of one edge makes the point. Blocks of corners count their points first, so that they can
+  // number them in parallel.
+  const vtkIdType cornerCount = 3 * triangles;
+  const vtkIdType cornerBlocks = (cornerCount + Block - 1) / Block;
+  auto startsPoint = [&corners](vtkIdType i)
+  {
+    return i == 0 ||
+           !corners[static_cast<std::size_t>(i)].SameEdge(corners[static_cast<std::size_t>(i - 1)]);
+  };
+  std::vector<vtkIdType> firstPoint(static_cast<std::size_t>(cornerBlocks) + 1, 0);
+  vtkSMPTools::For(0, cornerBlocks, 1,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType b = first; b < last; ++b)
+                       for (vtkIdType i = b * Block; i < std::min(cornerCount, (b + 1) * Block);
+                            ++i)
+                         firstPoint[static_cast<std::size_t>(b) + 1] += startsPoint(i) ? 1 : 0;
+                   });
+  for (std::size_t b = 1; b < firstPoint.size(); ++b)
+    firstPoint[b] += firstPoint[b - 1];
+  const vtkIdType pointCount = firstPoint.back();
+
+  vtkNew<vtkIdTypeArray> connectivity;
+  connectivity->SetNumberOfValues(cornerCount);
+  vtkIdType* pointOf = connectivity->GetPointer(0);
+  const std::size_t size = static_cast<std::size_t>(pointCount);
+  std::vector<vtkIdType> low(size), high(size), firstCorner(size + 1, cornerCount);
+  std::vector<double> t(size);
+  vtkSMPTools::For(0, cornerBlocks, 1,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType b = first; b < last; ++b)
+                     {
+                       // A block that opens inside a run carries on with the point before it.
+                       vtkIdType id = firstPoint[static_cast<std::size_t>(b)] - 1;
+                       for (vtkIdType i = b * Block; i < std::min(cornerCount, (b + 1) * Block);
+                            ++i)
+                       {
+                         const Corner& corner = corners[static_cast<std::size_t>(i)];
+                         if (startsPoint(i))
+                         {
+                           const std::size_t q = static_cast<std::size_t>(++id);
+                           const vtkIdType a = corner.low;
+                           const vtkIdType z = corner.highAndValue >> ValueBits;
+                           const double value = sweep.values[static_cast<std::size_t>(
+                               corner.highAndValue & vtkIdType(MaximumValues - 1))];
+                           low[q] = a;
+                           high[q] = z;
+                           t[q] = (value - double(sweep.scalars[a])) /
+                                  (double(sweep.scalars[z]) - double(sweep.scalars[a]));
+                           firstCorner[q] = i;
+                         }
+                         pointOf[corner.slot] = id;
+                       }
+                     }
+                   });
+
+  vtkNew<vtkPoints> points;
+  points->SetDataType(pointType);
+  points->SetNumberOfPoints(pointCount);
+  auto* xyz = static_cast<P*>(points->GetVoidPointer(0));
+  vtkSMPTools::For(0, pointCount, 4096,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     double p[3];
+                     for (vtkIdType i = first; i < last; ++i)
+                     {
+                       const std::size_t q = static_cast<std::size_t>(i);
+                       sweep.Point(low[q], high[q], t[q], p);
+                       for (int c = 0; c < 3; ++c)
+                         xyz[3 * i + c] = static_cast<P>(p[c]);
+                     }
+                   });
+
+  vtkNew<vtkIdTypeArray> offsets;
+  offsets->SetNumberOfValues(triangles + 1);
+  vtkIdType* offset = offsets->GetPointer(0);
+  for (vtkIdType i = 0; i <= triangles; ++i)
+    offset[i] = 3 * i;
+  vtkNew<vtkCellArray> polys;
+  polys->SetData(offsets, connectivity);
+
+  output->Initialize();
+  output->SetPoints(points);
+  output->SetPolys(polys);
+  vtkPointData* outData = output->GetPointData();
+  InterpolateArrays(pointData, outData, low, high, t);
+  if (scalarArray->GetName() && outData->GetArray(scalarArray->GetName()))
+    outData->SetActiveScalars(scalarArray->GetName());
+
+  if (!computeNormals)
+    return;
+  // Each point sums the normals of its triangles, found through its run of sorted corners.
+  std::vector<double> faceNormals(static_cast<std::size_t>(3 * triangles));
+  vtkSMPTools::For(
+      0, triangles, 4096,
+      [&](vtkIdType first, vtkIdType last)
+      {
+        for (vtkIdType tri = first; tri < last; ++tri)
+        {
+          const vtkIdType* ids = pointOf + 3 * tri;
+          double p[3][3];
+          for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 3; ++c)
+              p[k][c] = double(xyz[3 * ids[k] + c]);
+          const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+          const double w[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+          double* n = faceNormals.data() + 3 * tri;
+          n[0] = u[1] * w[2] - u[2] * w[1];
+          n[1] = u[2] * w[0] - u[0] * w[2];
+          n[2] = u[0] * w[1] - u[1] * w[0];
+        }
+      });
+  vtkNew<vtkFloatArray> normals;
+  normals->SetName("Normals");
+  normals->SetNumberOfComponents(3);
+  normals->SetNumberOfTuples(pointCount);
+  float* out = normals->GetPointer(0);
+  vtkSMPTools::For(0, pointCount, 4096,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType i = first; i < last; ++i)
+                     {
+                       double n[3] = {0, 0, 0};
+                       const std::size_t q = static_cast<std::size_t>(i);
+                       for (vtkIdType k = firstCorner[q]; k < firstCorner[q + 1]; ++k)
+                       {
+                         const double* face = faceNormals.data() +
+                                              3 * (corners[static_cast<std::size_t>(k)].slot / 3);
+                         for (int c = 0; c < 3; ++c)
+                           n[c] += face[c];
+                       }
+                       const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                       for (int c = 0; c < 3; ++c)
+                         out[3 * i + c] = length > 0 ? static_cast<float>(n[c] / length) : 0.0f;
+                     }
+                   });
+  outData->SetNormals(normals);
+}
+
+template <typename P>
+bool ContourWithPoints(const vtkIdType* tetrahedra, vtkIdType count, const P* xyz, int pointType,
+                       vtkPointData* pointData, vtkDataArray* scalars,
+                       const std::vector<double>& values, bool computeNormals, vtkPolyData* output)
+{
+  if (scalars->GetDataType() == VTK_DOUBLE)
+  {
+    const Sweep<P, double> sweep{tetrahedra, count, xyz,
+                                 static_cast<const double*>(scalars->GetVoidPointer(0)), values};
+    Contour(sweep, scalars, pointData, computeNormals, pointType, output);
+    return true;
+  }
+  if (scalars->GetDataType() == VTK_FLOAT)
+  {
+    const Sweep<P, float> sweep{tetrahedra, count, xyz,
+                                static_cast<const float*>(scalars->GetVoidPointer(0)), values};
+    Contour(sweep, scalars, pointData, computeNormals, pointType, output);
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
+bool ContourTetrahedra(const vtkIdType* tetrahedra, vtkIdType count, vtkPoints* points,
+                       vtkPointData* pointData, vtkDataArray* scalars,
+                       const std::vector<double>& values, bool computeNormals, vtkPolyData* output)
+{
+  if (values.size() > MaximumValues || scalars->GetNumberOfComponents() != 1)
+  {
+    return false;
+  }
+  // A value given twice is drawn twice, as the other contour filters draw it.
+  std::vector<double> sorted(values);
+  std::sort(sorted.begin(), sorted.end());
+  const int pointType = points->GetDataType();
+  if (pointType == VTK_DOUBLE)
+  {
+    return ContourWithPoints(tetrahedra, count,
+                             static_cast<const double*>(points->GetVoidPointer(0)), pointType,
+                             pointData, scalars, sorted, computeNormals, output);
+  }
+  if (pointType == VTK_FLOAT)
+  {
+    return ContourWithPoints(tetrahedra, count,
+                             static_cast<const float*>(points->GetVoidPointer(0)), pointType,
+                             pointData, scalars, sorted, computeNormals, output);
+  }
+  return false;
+}
