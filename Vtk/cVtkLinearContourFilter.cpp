@@ -1,5 +1,5 @@
 #include "Vtk/cVtkLinearContourFilter.h"
-#include "Vtk/cVtkTetraContours.h"
+#include "Vtk/cVtkSimplexContours.h"
 
 #include <algorithm>
 #include <vector>
@@ -139,18 +139,6 @@ CrossedSolids(vtkUnstructuredGrid* input, const Scalar* scalars, std::vector<dou
   return grid;
 }
 
-bool OnlyTetrahedra(vtkUnstructuredGrid* grid)
-{
-  vtkUnsignedCharArray* types = grid->GetCellTypesArray();
-  if (!types || !grid->GetCells()->IsStorage64Bit())
-  {
-    return false;
-  }
-  const unsigned char* type = types->GetPointer(0);
-  return std::all_of(type, type + types->GetNumberOfValues(),
-                     [](unsigned char t) { return t == VTK_TETRA; });
-}
-
 // The cells that are not linear solids, on the input's own points and point data: contouring
 // ignores the points no cell uses.
 vtkSmartPointer<vtkUnstructuredGrid> OtherCells(vtkUnstructuredGrid* input)
@@ -271,38 +259,33 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
   {
     values[static_cast<std::size_t>(i)] = GetValue(i);
   }
+  // Tetrahedra and triangles, the cells of most meshes, are contoured in one sweep of their own.
+  if (GetOutputPointsPrecision() == vtkAlgorithm::DEFAULT_PRECISION &&
+      ContourSimplices(input, scalars, values, GetComputeNormals(), output))
+  {
+    return 1;
+  }
+
   vtkSmartPointer<vtkUnstructuredGrid> grid =
       scalars->GetDataType() == VTK_FLOAT
           ? CrossedSolids(input, static_cast<float*>(scalars->GetVoidPointer(0)), values)
           : CrossedSolids(input, static_cast<double*>(scalars->GetVoidPointer(0)), values);
 
-  vtkNew<vtkPolyData> tetraOutput;
-  vtkPolyData* solidOutput = nullptr;
   vtkNew<vtkContour3DLinearGrid> solidContours;
-  if (OnlyTetrahedra(grid) && GetOutputPointsPrecision() == vtkAlgorithm::DEFAULT_PRECISION &&
-      ContourTetrahedra(grid->GetCells()->GetConnectivityArray64()->GetPointer(0),
-                        grid->GetNumberOfCells(), input->GetPoints(), input->GetPointData(),
-                        scalars, values, GetComputeNormals(), tetraOutput))
+  solidContours->SetInputData(grid);
+  solidContours->SetInputArrayToProcess(0, GetInputArrayInformation(0));
+  solidContours->SetNumberOfContours(GetNumberOfContours());
+  for (int i = 0; i < GetNumberOfContours(); ++i)
   {
-    solidOutput = tetraOutput;
+    solidContours->SetValue(i, GetValue(i));
   }
-  else
-  {
-    solidContours->SetInputData(grid);
-    solidContours->SetInputArrayToProcess(0, GetInputArrayInformation(0));
-    solidContours->SetNumberOfContours(GetNumberOfContours());
-    for (int i = 0; i < GetNumberOfContours(); ++i)
-    {
-      solidContours->SetValue(i, GetValue(i));
-    }
-    solidContours->SetMergePoints(1);
-    solidContours->SetInterpolateAttributes(1);
-    solidContours->SetComputeNormals(GetComputeNormals());
-    solidContours->SetComputeScalars(GetComputeScalars());
-    solidContours->SetOutputPointsPrecision(GetOutputPointsPrecision());
-    solidContours->Update();
-    solidOutput = vtkPolyData::SafeDownCast(solidContours->GetOutputDataObject(0));
-  }
+  solidContours->SetMergePoints(1);
+  solidContours->SetInterpolateAttributes(1);
+  solidContours->SetComputeNormals(GetComputeNormals());
+  solidContours->SetComputeScalars(GetComputeScalars());
+  solidContours->SetOutputPointsPrecision(GetOutputPointsPrecision());
+  solidContours->Update();
+  vtkPolyData* solidOutput = vtkPolyData::SafeDownCast(solidContours->GetOutputDataObject(0));
 
   if (solids == types->GetNumberOfValues())
   {

@@ -2,12 +2,13 @@
 
 #include <vtkContourFilter.h>
 
-// Contours as vtkContourFilter does, with the 3-D linear cells of an unstructured grid given to
-// the threaded vtkContour3DLinearGrid, many times faster on millions of tetrahedra than the
-// superclass's cell-by-cell path. The other cells (boundary triangles, say) are contoured by the
-// superclass and appended. Inputs the fast filter cannot take as they are go to the superclass
-// whole. Where a contour passes exactly through a node, the fast filter keeps the triangles that
-// collapse there, which the superclass drops; the surface drawn is the same.
+// Contours as vtkContourFilter does, many times faster on millions of cells than the
+// superclass's serial cell-by-cell path. Grids of tetrahedra and triangles are contoured in one
+// threaded sweep of their own; in other grids the linear solids some value crosses go to the
+// threaded vtkContour3DLinearGrid and the remaining cells to the superclass, appended. Inputs
+// neither can take as they are go to the superclass whole. Where a contour passes exactly
+// through a node, the fast paths keep the triangles that collapse there, which the superclass
+// drops; the surface drawn is the same.
 class cVtkLinearContourFilter : public vtkContourFilter
 {
 public:

@@ -44,6 +44,8 @@ struct GridShape
   int scalarType = VTK_DOUBLE;
   // Cells along each side of the cube.
   int n = 4;
+  // Hexahedra in place of the six tetrahedra of each cell.
+  bool hexahedra = false;
 };
 
 // A unit cube of n x n x n cells, each split into six tetrahedra, with the two triangles of each
@@ -64,7 +66,16 @@ GridPtr MakeGrid(const GridShape& shape)
   auto corner = [&](int i, int j, int k, int bits)
   { return id(i + (bits & 1), j + ((bits >> 1) & 1), k + (bits >> 2)); };
   const int axes[6][2] = {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}};
-  for (int k = 0; shape.solids && k < n; ++k)
+  for (int k = 0; shape.solids && shape.hexahedra && k < n; ++k)
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i)
+      {
+        const vtkIdType ids[8] = {corner(i, j, k, 0), corner(i, j, k, 1), corner(i, j, k, 3),
+                                  corner(i, j, k, 2), corner(i, j, k, 4), corner(i, j, k, 5),
+                                  corner(i, j, k, 7), corner(i, j, k, 6)};
+        grid->InsertNextCell(VTK_HEXAHEDRON, 8, ids);
+      }
+  for (int k = 0; shape.solids && !shape.hexahedra && k < n; ++k)
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i)
         for (const auto& a : axes)
@@ -312,6 +323,15 @@ GridShape Fine()
   return shape;
 }
 
+// Hexahedra go to VTK's threaded filter, their boundary triangles to vtkContourFilter.
+GridShape Hexahedra(bool boundaryTriangles)
+{
+  GridShape shape = Shaped(Field::Distance, VTK_DOUBLE);
+  shape.hexahedra = true;
+  shape.boundaryTriangles = boundaryTriangles;
+  return shape;
+}
+
 GridShape Detached()
 {
   GridShape shape;
@@ -340,6 +360,8 @@ const MixedCase kMixedCases[] = {
     {"DistanceFloatGenerated", Shaped(Field::Distance, VTK_FLOAT), {{0.4, 0.7, 1.0}, true}},
     {"DistanceDoubleOverRange", Shaped(Field::Distance, VTK_DOUBLE), {{}, true}},
     {"FineDistanceOverRange", Fine(), {{}, true}},
+    {"HexahedraWithTriangles", Hexahedra(true), {{0.4, 0.7, 1.0}, true}},
+    {"HexahedraOnly", Hexahedra(false), {{}, true}},
     {"DetachedValueOnSolidsOnly", Detached(), {{0.6}, false}},
     {"DetachedValueOnTrianglesOnly", Detached(), {{2.6}, false}},
     {"DetachedValuesOnBoth", Detached(), {{0.6, 2.6}, false}},
@@ -393,9 +415,9 @@ TEST_P(cVtkLinearContourFilterFastPath, MatchesContourFilter)
   }
   // Counted, so that a fault reads as one line with its first point.
   const std::vector<bool> onPolygon = OnDrawnPolygon(actual);
-  vtkIdType offValue = 0, offPlane = 0, wrongDisplacement = 0, notUnit = 0, downhill = 0;
+  vtkIdType offValue = 0, offPlane = 0, wrongDisplacement = 0, notUnit = 0, uphill = 0;
   vtkIdType firstOffValue = -1, firstOffPlane = -1, firstWrongDisplacement = -1, firstNotUnit = -1,
-            firstDownhill = -1;
+            firstUphill = -1;
   auto count = [](vtkIdType& n, vtkIdType& first, vtkIdType p)
   {
     if (n++ == 0)
@@ -419,15 +441,16 @@ TEST_P(cVtkLinearContourFilterFastPath, MatchesContourFilter)
     if (onPolygon[std::size_t(p)] &&
         std::abs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1) > 1e-4)
       count(notUnit, firstNotUnit, p);
-    // Consistently oriented triangles average to normals along the gradient, here towards the
-    // higher scalars; triangles facing both ways would tilt or cancel them.
+    // Consistently oriented triangles average to normals along the gradient, towards the lower
+    // scalars as VTK's contour filters give them; triangles facing both ways would tilt or
+    // cancel them.
     const Point radial = {x[0] - kCentre[0], x[1] - kCentre[1], x[2] - kCentre[2]};
     const double along = c.grid.field == Field::X
-                             ? n[0]
-                             : (n[0] * radial[0] + n[1] * radial[1] + n[2] * radial[2]) /
+                             ? -n[0]
+                             : -(n[0] * radial[0] + n[1] * radial[1] + n[2] * radial[2]) /
                                    Distance({0, 0, 0}, radial);
     if (normals && onPolygon[std::size_t(p)] && along < (c.grid.field == Field::X ? 0.999 : 0.5))
-      count(downhill, firstDownhill, p);
+      count(uphill, firstUphill, p);
   }
   EXPECT_EQ(offValue, 0) << "scalar off every contour value, first at point " << firstOffValue;
   EXPECT_EQ(offPlane, 0) << "point off the plane x = value, first " << firstOffPlane;
@@ -435,8 +458,8 @@ TEST_P(cVtkLinearContourFilterFastPath, MatchesContourFilter)
                                   << firstWrongDisplacement;
   EXPECT_EQ(notUnit, 0) << "polygon point whose normal is not of unit length, first "
                         << firstNotUnit << " of " << actual->GetNumberOfPoints();
-  EXPECT_EQ(downhill, 0) << "polygon point whose normal does not point up the field, first "
-                         << firstDownhill;
+  EXPECT_EQ(uphill, 0) << "polygon point whose normal does not point down the field, first "
+                       << firstUphill;
   EXPECT_EQ(ValuesPresent(actual, values.list), ValuesPresent(expected, values.list));
 }
 

@@ -1,13 +1,15 @@
-#include "Vtk/cVtkTetraContours.h"
+#include "Vtk/cVtkSimplexContours.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 
 #include <vtkCellArray.h>
+#include <vtkCellType.h>
 #include <vtkDataArray.h>
 #include <vtkFloatArray.h>
 #include <vtkIdTypeArray.h>
@@ -17,6 +19,8 @@
 #include <vtkPolyData.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkUnstructuredGrid.h>
 
 namespace
 {
@@ -99,21 +103,24 @@ constexpr vtkIdType ValueBits = 8;
 constexpr std::size_t MaximumValues = std::size_t(1) << ValueBits;
 constexpr vtkIdType Block = 8192;
 
+// Raw views of the grid and the corners of its contours, from the cells of [first, last) on.
 template <typename P, typename S> struct Sweep
 {
-  const vtkIdType* tetrahedra;
-  vtkIdType count;
+  const vtkIdType* offsets;
+  const vtkIdType* connectivity;
+  const unsigned char* types;
+  vtkIdType cellCount;
   const P* xyz;
   const S* scalars;
   const std::vector<double>& values;
 
-  // The values a tetrahedron's scalars enclose, [first, last) of the sorted values: a vertex at
-  // or above a value counts as above it, so a value at the lowest vertex crosses nothing.
-  std::pair<std::size_t, std::size_t> Crossing(const vtkIdType* ids, S* s) const
+  // The values a cell's scalars enclose, [first, last) of the sorted values: a vertex at or
+  // above a value counts as above it, so a value at the lowest vertex crosses nothing.
+  std::pair<std::size_t, std::size_t> Crossing(const vtkIdType* ids, int size, S* s) const
   {
     S low = scalars[ids[0]];
     S high = low;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < size; ++k)
     {
       s[k] = scalars[ids[k]];
       low = std::min(low, s[k]);
@@ -125,25 +132,12 @@ template <typename P, typename S> struct Sweep
             static_cast<std::size_t>(last - values.begin())};
   }
 
-  static int MaskOf(const S* s, double value)
+  static int MaskOf(const S* s, int size, double value)
   {
     int mask = 0;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < size; ++k)
       mask |= double(s[k]) >= value ? 1 << k : 0;
     return mask;
-  }
-
-  vtkIdType CountTriangles(vtkIdType first, vtkIdType last) const
-  {
-    vtkIdType triangles = 0;
-    S s[4];
-    for (vtkIdType tet = first; tet < last; ++tet)
-    {
-      const auto crossing = Crossing(tetrahedra + 4 * tet, s);
-      for (std::size_t v = crossing.first; v < crossing.second; ++v)
-        triangles += Cases().triangleCount[MaskOf(s, values[v])];
-    }
-    return triangles;
   }
 
   void Point(vtkIdType a, vtkIdType b, double t, double* p) const
@@ -152,59 +146,108 @@ template <typename P, typename S> struct Sweep
       p[c] = double(xyz[3 * a + c]) + t * (double(xyz[3 * b + c]) - double(xyz[3 * a + c]));
   }
 
-  // Writes the corners of [first, last)'s triangles from corner slot 3 * triangle on.
-  void WriteCorners(vtkIdType first, vtkIdType last, vtkIdType triangle, Corner* corners) const
+  // The corner on the edge of cell points va and vb for value v, with its position.
+  Corner CornerOn(const vtkIdType* ids, const S* s, int va, int vb, std::size_t v, double* p) const
   {
-    const CaseTable& cases = Cases();
+    const bool ordered = ids[va] < ids[vb];
+    const vtkIdType a = ordered ? ids[va] : ids[vb];
+    const vtkIdType b = ordered ? ids[vb] : ids[va];
+    const S sa = ordered ? s[va] : s[vb];
+    const S sb = ordered ? s[vb] : s[va];
+    Point(a, b, (values[v] - double(sa)) / (double(sb) - double(sa)), p);
+    return {a, (b << ValueBits) | static_cast<vtkIdType>(v), 0};
+  }
+
+  // Calls triangle(ids, s, mask, v) for every tetrahedron a value v crosses and
+  // line(ids, s, mask, v) for every such triangle.
+  template <typename Triangle, typename Line>
+  void Visit(vtkIdType first, vtkIdType last, Triangle&& triangle, Line&& line) const
+  {
     S s[4];
-    for (vtkIdType tet = first; tet < last; ++tet)
+    for (vtkIdType cell = first; cell < last; ++cell)
     {
-      const vtkIdType* ids = tetrahedra + 4 * tet;
-      const auto crossing = Crossing(ids, s);
+      const vtkIdType* ids = connectivity + offsets[cell];
+      const bool solid = types[cell] == VTK_TETRA;
+      const int size = solid ? 4 : 3;
+      const auto crossing = Crossing(ids, size, s);
       for (std::size_t v = crossing.first; v < crossing.second; ++v)
       {
-        const double value = values[v];
-        const int mask = MaskOf(s, value);
-        // The triangle faces from the vertices below towards those above: from the centre of
-        // the ones to the centre of the others, which lie on either side of its plane.
-        const int above = ((mask >> 0) & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1) + (mask >> 3);
-        double towardsAbove[3] = {0, 0, 0};
-        for (int k = 0; k < 4; ++k)
-        {
-          const double weight = (mask & (1 << k)) ? 1.0 / above : -1.0 / (4 - above);
-          for (int c = 0; c < 3; ++c)
-            towardsAbove[c] += weight * double(xyz[3 * ids[k] + c]);
-        }
-        for (int t = 0; t < cases.triangleCount[mask]; ++t)
-        {
-          double p[3][3];
-          Corner corner[3];
-          for (int k = 0; k < 3; ++k)
-          {
-            const int va = cases.edges[mask][t][k][0];
-            const int vb = cases.edges[mask][t][k][1];
-            const vtkIdType a = std::min(ids[va], ids[vb]);
-            const vtkIdType b = std::max(ids[va], ids[vb]);
-            const S sa = a == ids[va] ? s[va] : s[vb];
-            const S sb = a == ids[va] ? s[vb] : s[va];
-            Point(a, b, (value - double(sa)) / (double(sb) - double(sa)), p[k]);
-            corner[k] = {a, (b << ValueBits) | static_cast<vtkIdType>(v), 0};
-          }
-          const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
-          const double w[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-          const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
-                               u[0] * w[1] - u[1] * w[0]};
-          if (n[0] * towardsAbove[0] + n[1] * towardsAbove[1] + n[2] * towardsAbove[2] < 0)
-            std::swap(corner[1], corner[2]);
-          for (int k = 0; k < 3; ++k)
-          {
-            corner[k].slot = 3 * triangle + k;
-            corners[3 * triangle + k] = corner[k];
-          }
-          ++triangle;
-        }
+        const int mask = MaskOf(s, size, values[v]);
+        if (solid)
+          triangle(ids, s, mask, v);
+        else
+          line(ids, s, mask, v);
       }
     }
+  }
+
+  std::pair<vtkIdType, vtkIdType> Count(vtkIdType first, vtkIdType last) const
+  {
+    vtkIdType triangles = 0;
+    vtkIdType lines = 0;
+    Visit(
+        first, last,
+        [&](const vtkIdType*, const S*, int mask, std::size_t)
+        { triangles += Cases().triangleCount[mask]; },
+        [&](const vtkIdType*, const S*, int, std::size_t) { ++lines; });
+    return {triangles, lines};
+  }
+
+  // Writes the corners of the cells' triangles from slot 3 * triangle on and those of their
+  // lines from 3 * triangles + 2 * line on.
+  void WriteCorners(vtkIdType first, vtkIdType last, vtkIdType triangle, vtkIdType line,
+                    vtkIdType triangles, Corner* corners) const
+  {
+    const CaseTable& cases = Cases();
+    Visit(
+        first, last,
+        [&](const vtkIdType* ids, const S* s, int mask, std::size_t v)
+        {
+          // The triangle faces from the vertices above towards those below, as VTK's contour
+          // filters face theirs: from the centre of the ones to the centre of the others, which
+          // lie on either side of its plane.
+          const int above = (mask & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1) + (mask >> 3);
+          double towardsAbove[3] = {0, 0, 0};
+          for (int k = 0; k < 4; ++k)
+          {
+            const double weight = (mask & (1 << k)) ? 1.0 / above : -1.0 / (4 - above);
+            for (int c = 0; c < 3; ++c)
+              towardsAbove[c] += weight * double(xyz[3 * ids[k] + c]);
+          }
+          for (int t = 0; t < cases.triangleCount[mask]; ++t)
+          {
+            double p[3][3];
+            Corner corner[3];
+            for (int k = 0; k < 3; ++k)
+              corner[k] =
+                  CornerOn(ids, s, cases.edges[mask][t][k][0], cases.edges[mask][t][k][1], v, p[k]);
+            const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+            const double w[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+            const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                                 u[0] * w[1] - u[1] * w[0]};
+            if (n[0] * towardsAbove[0] + n[1] * towardsAbove[1] + n[2] * towardsAbove[2] > 0)
+              std::swap(corner[1], corner[2]);
+            for (int k = 0; k < 3; ++k)
+            {
+              corner[k].slot = 3 * triangle + k;
+              corners[3 * triangle + k] = corner[k];
+            }
+            ++triangle;
+          }
+        },
+        [&](const vtkIdType* ids, const S* s, int mask, std::size_t v)
+        {
+          // The vertex alone on its side of the value ends both crossed edges.
+          const int apart = (mask == 1 || mask == 6) ? 0 : ((mask == 2 || mask == 5) ? 1 : 2);
+          double p[3];
+          for (int k = 0; k < 2; ++k)
+          {
+            Corner corner = CornerOn(ids, s, apart, (apart + 1 + k) % 3, v, p);
+            corner.slot = 3 * triangles + 2 * line + k;
+            corners[corner.slot] = corner;
+          }
+          ++line;
+        });
   }
 };
 
@@ -265,34 +308,43 @@ template <typename P, typename S>
 void Contour(const Sweep<P, S>& sweep, vtkDataArray* scalarArray, vtkPointData* pointData,
              bool computeNormals, int pointType, vtkPolyData* output)
 {
-  const vtkIdType blockCount = (sweep.count + Block - 1) / Block;
+  const vtkIdType blockCount = (sweep.cellCount + Block - 1) / Block;
+  auto blockEnd = [&](vtkIdType b) { return std::min(sweep.cellCount, (b + 1) * Block); };
   std::vector<vtkIdType> firstTriangle(static_cast<std::size_t>(blockCount) + 1, 0);
+  std::vector<vtkIdType> firstLine(static_cast<std::size_t>(blockCount) + 1, 0);
   vtkSMPTools::For(0, blockCount, 1,
                    [&](vtkIdType first, vtkIdType last)
                    {
                      for (vtkIdType b = first; b < last; ++b)
-                       firstTriangle[static_cast<std::size_t>(b) + 1] =
-                           sweep.CountTriangles(b * Block, std::min(sweep.count, (b + 1) * Block));
+                     {
+                       const auto counts = sweep.Count(b * Block, blockEnd(b));
+                       firstTriangle[static_cast<std::size_t>(b) + 1] = counts.first;
+                       firstLine[static_cast<std::size_t>(b) + 1] = counts.second;
+                     }
                    });
   for (std::size_t b = 1; b < firstTriangle.size(); ++b)
+  {
     firstTriangle[b] += firstTriangle[b - 1];
+    firstLine[b] += firstLine[b - 1];
+  }
   const vtkIdType triangles = firstTriangle.back();
+  const vtkIdType lines = firstLine.back();
+  const vtkIdType cornerCount = 3 * triangles + 2 * lines;
 
-  std::unique_ptr<Corner[]> corners(new Corner[static_cast<std::size_t>(3 * triangles)]);
+  std::unique_ptr<Corner[]> corners(new Corner[static_cast<std::size_t>(cornerCount)]);
   vtkSMPTools::For(0, blockCount, 1,
                    [&](vtkIdType first, vtkIdType last)
                    {
                      for (vtkIdType b = first; b < last; ++b)
-                       sweep.WriteCorners(b * Block, std::min(sweep.count, (b + 1) * Block),
-                                          firstTriangle[static_cast<std::size_t>(b)],
-                                          corners.get());
+                       sweep.WriteCorners(
+                           b * Block, blockEnd(b), firstTriangle[static_cast<std::size_t>(b)],
+                           firstLine[static_cast<std::size_t>(b)], triangles, corners.get());
                    });
-  vtkSMPTools::Sort(corners.get(), corners.get() + 3 * triangles);
+  vtkSMPTools::Sort(corners.get(), corners.get() + cornerCount);
 
   // One point per crossed edge and value, numbered in edge order: the first corner of each run
   // of one edge makes the point. Blocks of corners count their points first, so that they can
   // number them in parallel.
-  const vtkIdType cornerCount = 3 * triangles;
   const vtkIdType cornerBlocks = (cornerCount + Block - 1) / Block;
   auto startsPoint = [&corners](vtkIdType i)
   {
@@ -312,9 +364,7 @@ void Contour(const Sweep<P, S>& sweep, vtkDataArray* scalarArray, vtkPointData* 
     firstPoint[b] += firstPoint[b - 1];
   const vtkIdType pointCount = firstPoint.back();
 
-  vtkNew<vtkIdTypeArray> connectivity;
-  connectivity->SetNumberOfValues(cornerCount);
-  vtkIdType* pointOf = connectivity->GetPointer(0);
+  std::vector<vtkIdType> pointOf(static_cast<std::size_t>(cornerCount));
   const std::size_t size = static_cast<std::size_t>(pointCount);
   std::vector<vtkIdType> low(size), high(size), firstCorner(size + 1, cornerCount);
   std::vector<double> t(size);
@@ -342,10 +392,41 @@ void Contour(const Sweep<P, S>& sweep, vtkDataArray* scalarArray, vtkPointData* 
                                   (double(sweep.scalars[z]) - double(sweep.scalars[a]));
                            firstCorner[q] = i;
                          }
-                         pointOf[corner.slot] = id;
+                         pointOf[static_cast<std::size_t>(corner.slot)] = id;
                        }
                      }
                    });
+
+  // Points renumbered in the order the triangles first use them: neighbouring triangles then
+  // share nearby points, which the renderer's vertex cache rewards.
+  std::vector<vtkIdType> renumbered(size, -1);
+  vtkIdType used = 0;
+  for (vtkIdType& id : pointOf)
+  {
+    vtkIdType& next = renumbered[static_cast<std::size_t>(id)];
+    if (next < 0)
+      next = used++;
+    id = next;
+  }
+  {
+    std::vector<vtkIdType> lowInOrder(size), highInOrder(size);
+    std::vector<double> tInOrder(size);
+    vtkSMPTools::For(0, pointCount, 4096,
+                     [&](vtkIdType first, vtkIdType last)
+                     {
+                       for (vtkIdType i = first; i < last; ++i)
+                       {
+                         const std::size_t q = static_cast<std::size_t>(i);
+                         const std::size_t r = static_cast<std::size_t>(renumbered[q]);
+                         lowInOrder[r] = low[q];
+                         highInOrder[r] = high[q];
+                         tInOrder[r] = t[q];
+                       }
+                     });
+    low.swap(lowInOrder);
+    high.swap(highInOrder);
+    t.swap(tInOrder);
+  }
 
   vtkNew<vtkPoints> points;
   points->SetDataType(pointType);
@@ -364,24 +445,38 @@ void Contour(const Sweep<P, S>& sweep, vtkDataArray* scalarArray, vtkPointData* 
                      }
                    });
 
-  vtkNew<vtkIdTypeArray> offsets;
-  offsets->SetNumberOfValues(triangles + 1);
-  vtkIdType* offset = offsets->GetPointer(0);
+  vtkNew<vtkIdTypeArray> polyOffsets;
+  polyOffsets->SetNumberOfValues(triangles + 1);
+  vtkNew<vtkIdTypeArray> polyIds;
+  polyIds->SetNumberOfValues(3 * triangles);
+  std::copy(pointOf.begin(), pointOf.begin() + 3 * triangles, polyIds->GetPointer(0));
   for (vtkIdType i = 0; i <= triangles; ++i)
-    offset[i] = 3 * i;
+    polyOffsets->SetValue(i, 3 * i);
   vtkNew<vtkCellArray> polys;
-  polys->SetData(offsets, connectivity);
+  polys->SetData(polyOffsets, polyIds);
+  // A line whose ends meet at a node has no length: left out.
+  vtkNew<vtkCellArray> lineCells;
+  for (vtkIdType line = 0; line < lines; ++line)
+  {
+    const vtkIdType* ids = pointOf.data() + 3 * triangles + 2 * line;
+    if (ids[0] != ids[1] &&
+        (xyz[3 * ids[0]] != xyz[3 * ids[1]] || xyz[3 * ids[0] + 1] != xyz[3 * ids[1] + 1] ||
+         xyz[3 * ids[0] + 2] != xyz[3 * ids[1] + 2]))
+      lineCells->InsertNextCell(2, ids);
+  }
 
   output->Initialize();
   output->SetPoints(points);
   output->SetPolys(polys);
+  output->SetLines(lineCells);
   vtkPointData* outData = output->GetPointData();
   InterpolateArrays(pointData, outData, low, high, t);
   if (scalarArray->GetName() && outData->GetArray(scalarArray->GetName()))
     outData->SetActiveScalars(scalarArray->GetName());
-
-  if (!computeNormals)
+  // Lines alone carry no normals, as vtkContourFilter gives them.
+  if (!computeNormals || triangles == 0)
     return;
+
   // Each point sums the normals of its triangles, found through its run of sorted corners.
   std::vector<double> faceNormals(static_cast<std::size_t>(3 * triangles));
   vtkSMPTools::For(
@@ -390,7 +485,7 @@ void Contour(const Sweep<P, S>& sweep, vtkDataArray* scalarArray, vtkPointData* 
       {
         for (vtkIdType tri = first; tri < last; ++tri)
         {
-          const vtkIdType* ids = pointOf + 3 * tri;
+          const vtkIdType* ids = pointOf.data() + 3 * tri;
           double p[3][3];
           for (int k = 0; k < 3; ++k)
             for (int c = 0; c < 3; ++c)
@@ -417,36 +512,48 @@ void Contour(const Sweep<P, S>& sweep, vtkDataArray* scalarArray, vtkPointData* 
                        const std::size_t q = static_cast<std::size_t>(i);
                        for (vtkIdType k = firstCorner[q]; k < firstCorner[q + 1]; ++k)
                        {
-                         const double* face = faceNormals.data() +
-                                              3 * (corners[static_cast<std::size_t>(k)].slot / 3);
+                         const vtkIdType slot = corners[static_cast<std::size_t>(k)].slot;
+                         if (slot >= 3 * triangles)
+                           continue;
+                         const double* face = faceNormals.data() + 3 * (slot / 3);
                          for (int c = 0; c < 3; ++c)
                            n[c] += face[c];
                        }
                        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
                        for (int c = 0; c < 3; ++c)
-                         out[3 * i + c] = length > 0 ? static_cast<float>(n[c] / length) : 0.0f;
+                         out[3 * renumbered[q] + c] =
+                             length > 0 ? static_cast<float>(n[c] / length) : 0.0f;
                      }
                    });
   outData->SetNormals(normals);
 }
 
 template <typename P>
-bool ContourWithPoints(const vtkIdType* tetrahedra, vtkIdType count, const P* xyz, int pointType,
-                       vtkPointData* pointData, vtkDataArray* scalars,
-                       const std::vector<double>& values, bool computeNormals, vtkPolyData* output)
+bool ContourWithPoints(vtkUnstructuredGrid* grid, const P* xyz, int pointType,
+                       vtkDataArray* scalars, const std::vector<double>& values,
+                       bool computeNormals, vtkPolyData* output)
 {
+  vtkCellArray* cells = grid->GetCells();
+  const vtkIdType* offsets = cells->GetOffsetsArray64()->GetPointer(0);
+  const vtkIdType* connectivity = cells->GetConnectivityArray64()->GetPointer(0);
+  const unsigned char* types = grid->GetCellTypesArray()->GetPointer(0);
+  const vtkIdType cellCount = grid->GetNumberOfCells();
   if (scalars->GetDataType() == VTK_DOUBLE)
   {
-    const Sweep<P, double> sweep{tetrahedra, count, xyz,
-                                 static_cast<const double*>(scalars->GetVoidPointer(0)), values};
-    Contour(sweep, scalars, pointData, computeNormals, pointType, output);
+    const Sweep<P, double> sweep{offsets, connectivity,
+                                 types,   cellCount,
+                                 xyz,     static_cast<const double*>(scalars->GetVoidPointer(0)),
+                                 values};
+    Contour(sweep, scalars, grid->GetPointData(), computeNormals, pointType, output);
     return true;
   }
   if (scalars->GetDataType() == VTK_FLOAT)
   {
-    const Sweep<P, float> sweep{tetrahedra, count, xyz,
-                                static_cast<const float*>(scalars->GetVoidPointer(0)), values};
-    Contour(sweep, scalars, pointData, computeNormals, pointType, output);
+    const Sweep<P, float> sweep{offsets, connectivity,
+                                types,   cellCount,
+                                xyz,     static_cast<const float*>(scalars->GetVoidPointer(0)),
+                                values};
+    Contour(sweep, scalars, grid->GetPointData(), computeNormals, pointType, output);
     return true;
   }
   return false;
@@ -454,29 +561,51 @@ bool ContourWithPoints(const vtkIdType* tetrahedra, vtkIdType count, const P* xy
 
 } // namespace
 
-bool ContourTetrahedra(const vtkIdType* tetrahedra, vtkIdType count, vtkPoints* points,
-                       vtkPointData* pointData, vtkDataArray* scalars,
-                       const std::vector<double>& values, bool computeNormals, vtkPolyData* output)
+bool ContourSimplices(vtkUnstructuredGrid* grid, vtkDataArray* scalars,
+                      const std::vector<double>& values, bool computeNormals, vtkPolyData* output)
 {
-  if (values.size() > MaximumValues || scalars->GetNumberOfComponents() != 1)
+  vtkCellArray* cells = grid->GetCells();
+  vtkUnsignedCharArray* types = grid->GetCellTypesArray();
+  if (values.size() > MaximumValues || scalars->GetNumberOfComponents() != 1 || !cells || !types ||
+      !cells->IsStorage64Bit() || !grid->GetPoints() || grid->GetNumberOfCells() == 0)
+  {
+    return false;
+  }
+  // Every cell's size is checked against its type before its ids are read.
+  const vtkIdType* offsets = cells->GetOffsetsArray64()->GetPointer(0);
+  const unsigned char* type = types->GetPointer(0);
+  std::atomic<bool> simplices(true);
+  vtkSMPTools::For(0, grid->GetNumberOfCells(), 65536,
+                   [&](vtkIdType first, vtkIdType last)
+                   {
+                     for (vtkIdType cell = first; cell < last; ++cell)
+                     {
+                       const vtkIdType size = offsets[cell + 1] - offsets[cell];
+                       if (!((type[cell] == VTK_TETRA && size == 4) ||
+                             (type[cell] == VTK_TRIANGLE && size == 3)))
+                       {
+                         simplices.store(false, std::memory_order_relaxed);
+                         return;
+                       }
+                     }
+                   });
+  if (!simplices.load())
   {
     return false;
   }
   // A value given twice is drawn twice, as the other contour filters draw it.
   std::vector<double> sorted(values);
   std::sort(sorted.begin(), sorted.end());
-  const int pointType = points->GetDataType();
+  const int pointType = grid->GetPoints()->GetDataType();
   if (pointType == VTK_DOUBLE)
   {
-    return ContourWithPoints(tetrahedra, count,
-                             static_cast<const double*>(points->GetVoidPointer(0)), pointType,
-                             pointData, scalars, sorted, computeNormals, output);
+    return ContourWithPoints(grid, static_cast<const double*>(grid->GetPoints()->GetVoidPointer(0)),
+                             pointType, scalars, sorted, computeNormals, output);
   }
   if (pointType == VTK_FLOAT)
   {
-    return ContourWithPoints(tetrahedra, count,
-                             static_cast<const float*>(points->GetVoidPointer(0)), pointType,
-                             pointData, scalars, sorted, computeNormals, output);
+    return ContourWithPoints(grid, static_cast<const float*>(grid->GetPoints()->GetVoidPointer(0)),
+                             pointType, scalars, sorted, computeNormals, output);
   }
   return false;
 }
