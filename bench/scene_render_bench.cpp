@@ -1,6 +1,7 @@
 // Times the FE scene on a large tetrahedral Gmsh mesh with a one-component node field: the load
 // with the program's Gmsh creator, SetFemProject up to the first rendered frame, and re-renders
-// after camera turns, offscreen at 1280 x 1024, with the peak resident memory. The mesh (a
+// after camera turns, offscreen at 1280 x 1024, with the peak resident memory; then the time of
+// each pipeline stage in a second, full execution. The mesh (a
 // 10 x 10 x 10 box, characteristic length 0.12, about 2.6 million tetrahedra) is made by gmsh on
 // first use and cached beside the program. Run under a display (xvfb-run).
 // Usage: scene_render_bench [mesh.msh]
