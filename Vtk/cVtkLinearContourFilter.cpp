@@ -45,9 +45,9 @@ bool IsRealArray(vtkDataArray* array)
 }
 
 // The linear solids that some contour value crosses (their scalars reach it from both sides or
-// touch it), on the input's own points and point data. The threaded filter sweeps every cell once
-// per value; given only the few cells near the contours it does the same work many times over
-// fewer cells, and draws the same triangles in the same order.
+// touch it), on the input's own points and point data. The threaded filter sweeps all its cells
+// once per value: given only the cells near the contours, each sweep is short, and the triangles
+// drawn are the same, in the same order.
 template <typename Scalar>
 vtkSmartPointer<vtkUnstructuredGrid>
 CrossedSolids(vtkUnstructuredGrid* input, const Scalar* scalars, std::vector<double> values)
