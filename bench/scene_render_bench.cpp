@@ -91,7 +91,8 @@ std::string DefaultMeshPath(const char* program)
   std::string directory(program);
   const auto slash = directory.find_last_of('/');
   directory = slash == std::string::npos ? std::string(".") : directory.substr(0, slash);
-  return directory + "/scene_bench_box_lc012.msh";
+  // The load benchmark's box, made by whichever of the two runs first.
+  return directory + "/gmsh_box_lc012.msh";
 }
 
 bool MakeMesh(const std::string& path)
