@@ -9,7 +9,6 @@
 #include <vtkCellType.h>
 #include <vtkContour3DLinearGrid.h>
 #include <vtkDataArray.h>
-#include <vtkFloatArray.h>
 #include <vtkIdList.h>
 #include <vtkIdTypeArray.h>
 #include <vtkInformation.h>
