@@ -261,12 +261,10 @@ void cNTLDataReader::ReadElement()
   std::vector<unsigned>& nodeIDs = elementRecords.back().nodeIDs;
   // The IDs are stored as they are read: NODES is a hint, the cards are the data.
   nodeIDs.reserve(std::min<std::size_t>(NODES, 10));
-  int cardsRead = 1;
   // Ten IDs a card; a free-format card may hold more, and is read until it has no more.
   do
   {
     ReadLine();
-    ++cardsRead;
     lineParser.UseColumns(8, 8, cNTLCardParser::FieldKind::Integer);
     const std::size_t wanted = std::min<std::size_t>(10, NODES - nodeIDs.size());
     unsigned nodeID = 0;
@@ -288,13 +286,8 @@ void cNTLDataReader::ReadElement()
       }
     }
   } while (nodeIDs.size() < NODES);
-  // KC counts the packet's cards; a file whose KC leaves out the cards read so far still gets
-  // the one card that N1 announces.
-  if (KC > cardsRead)
-  {
-    SkipCards(static_cast<long long>(KC) - cardsRead);
-  }
-  else if (KC < cardsRead && N1 != 0)
+  // KC is not consulted: N1 alone announces the extra card, whatever KC says it counts.
+  if (N1 != 0)
   {
     SkipCards(1);
   }

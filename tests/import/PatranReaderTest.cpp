@@ -510,6 +510,54 @@ TEST_F(PatranReaderTest, ElementWithWrongNodeCountIsLeftOut)
   EXPECT_EQ(CShapeFunctionsFactory::GetName(project->shapeFunctions[0]), "Lagrange2D_3");
 }
 
+TEST_F(PatranReaderTest, ElementCardThreeIsThereExactlyWhenN1IsNotZero)
+{
+  struct Case
+  {
+    const char* name;
+    int KC;
+    int N1;
+    // Card 1 and the ID cards.
+    std::string cards;
+    std::size_t elements;
+  };
+  const std::string triangle = "3 0 0 0 0.0 0.0 0.0\n1 2 3\n";
+  // Twelve IDs over two cards: read by the node count, then refused for the 8-node family.
+  const std::string twelve = "12 0 0\n1 2 3 1 2 3 1 2 3 1\n2 3\n";
+  const Case cases[] = {
+      {"KC 2 with card 3", 2, 1, triangle, 1},     {"KC 3 with card 3", 3, 1, triangle, 1},
+      {"KC 0 with card 3", 0, 1, triangle, 1},     {"KC 3 without card 3", 3, 0, triangle, 1},
+      {"KC 5 without card 3", 5, 0, triangle, 1},  {"KC 1 without card 3", 1, 0, triangle, 1},
+      {"long, KC 2 with card 3", 2, 1, twelve, 0}, {"long, KC 5 without card 3", 5, 0, twelve, 0},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const int shape = c.elements == 1 ? 3 : 8;
+    std::string element = Header(2, 1, shape, c.KC, c.N1) + c.cards;
+    if (c.N1 != 0)
+    {
+      element += "1.0 2.0 3.0\n";
+    }
+    // The packet after the element must be read as its own: a node with ID 9.
+    std::unique_ptr<CFEMProject1> project;
+    try
+    {
+      project =
+          Load(Prelude(4, 1) + TriangleNodes + element + Node(9, "4 5 6") + Header(99, 0, 0, 1));
+    }
+    catch (const std::exception& e)
+    {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    EXPECT_EQ(project->elements.size(), c.elements);
+    ASSERT_EQ(project->nodes.size(), 4u);
+    EXPECT_EQ(project->nodes[3]->coordinates(0, 0), 4.0);
+    EXPECT_EQ(project->nodes[3]->coordinates(2, 0), 6.0);
+  }
+}
+
 TEST_F(PatranReaderTest, FixedColumnHeadersAndIdsFillTheirFields)
 {
   // Eight-digit IDs fill their fields with no blank before them.
