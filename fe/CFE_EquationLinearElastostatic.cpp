@@ -5,6 +5,7 @@
 #include "fe/CLargeMatrix.h"
 #include "fe/CNode.h"
 
+#include <cmath>
 #include <iomanip>
 #include <ostream>
 
@@ -79,6 +80,15 @@ void CFE_EquationLinearElastostatic::Solve()
   }
   const CDenseMatrix b(rhs);
   stiffness.Solve(b, solution);
+  // An overflow in the substitutions (a huge load on a soft model) gives inf or nan; the DOFs
+  // keep their previous values, as after a failed decomposition, so nothing shows them.
+  for (std::size_t i = 0; i < DOFs.size(); ++i)
+  {
+    if (!std::isfinite(solution[i]))
+    {
+      throw CFEException("Solution is not finite");
+    }
+  }
   for (std::size_t i = 0; i < DOFs.size(); ++i)
   {
     DOFs[i]->solution = solution[i];

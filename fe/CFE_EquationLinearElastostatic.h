@@ -17,6 +17,8 @@ public:
   // Element stiffnesses, then the fixed DOFs, then the right-hand side.
   void Assemble() override;
   void SetFixedDOF(int i, double v) override;
+  // Throws CFEException "Matrix decomposition failed" or "Solution is not finite"; the DOFs
+  // then keep their previous solutions.
   void Solve() override;
   // The table of nodal displacements in the stream's current number format. A node with fewer
   // than three DOFs shows those it has and blank fields for the rest.

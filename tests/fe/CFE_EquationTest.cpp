@@ -391,30 +391,62 @@ TEST(CFE_EquationTest, SetFixedDOFPrescribesItsValue)
   }
 }
 
-TEST(CFE_EquationTest, FailedDecompositionThrowsAndKeepsSolutions)
+TEST(CFE_EquationTest, FailedSolveThrowsAndKeepsSolutions)
 {
-  Model model(-1.0, 0.3);
-  const Block block{1, 1, 1, 1.0, 1.0, 1.0};
-  block.Build(model, false,
-              [](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
-  CFE_EquationLinearElastostatic& equation = model.Equation();
-  for (CDOF* dof : equation.DOFs)
+  struct Case
   {
-    dof->solution = 7.0;
-  }
-  equation.Assemble();
-  try
+    const char* name;
+    double E;
+    // On every free DOF of the top face; the bottom face is held when the load is not 0.
+    double load;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"negative modulus", -1.0, 0.0, "FE exception:Matrix decomposition failed"},
+      {"load that overflows", 1.0, 1e308, "FE exception:Solution is not finite"},
+  };
+  for (const Case& c : cases)
   {
-    equation.Solve();
-    FAIL() << "no exception";
-  }
-  catch (const std::exception& e)
-  {
-    EXPECT_STREQ(e.what(), "FE exception:Matrix decomposition failed");
-  }
-  for (const CDOF* dof : equation.DOFs)
-  {
-    EXPECT_EQ(dof->solution, 7.0);
+    SCOPED_TRACE(c.name);
+    Model model(c.E, 0.3);
+    const Block block{1, 1, 1, 1.0, 1.0, 1.0};
+    block.Build(model, false,
+                [](unsigned i, unsigned j, unsigned k)
+                { return Point(i * 1.0, j * 1.0, k * 1.0); });
+    CFE_EquationLinearElastostatic& equation = model.Equation();
+    for (CDOF* dof : equation.DOFs)
+    {
+      dof->solution = 7.0;
+    }
+    if (c.load != 0.0)
+    {
+      for (unsigned j = 0; j < 4; ++j)
+      {
+        for (int kind = 0; kind < 3; ++kind)
+        {
+          Fix(model.nodes[j], kind, 0.0);
+          model.nodes[j + 4]->FindDOF(kind)->value = c.load;
+        }
+      }
+    }
+    equation.Assemble();
+    try
+    {
+      equation.Solve();
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::exception& e)
+    {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    for (const CDOF* dof : equation.DOFs)
+    {
+      EXPECT_EQ(dof->solution, 7.0);
+    }
+    std::ostringstream table;
+    equation.PrintResults(table);
+    EXPECT_EQ(table.str().find("nan"), std::string::npos);
+    EXPECT_EQ(table.str().find("inf"), std::string::npos);
   }
 }
 

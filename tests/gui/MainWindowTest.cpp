@@ -668,6 +668,7 @@ TEST_F(MainWindowTest, SolveErrorsAreShownAndLeaveTheSceneAsItWas)
   const std::vector<SolveCase> cases = {
       {Data("gmsh/tet_fields.msh"), 1, "FE exception:no equation to solve"},
       {singular, 0, "FE exception:Matrix decomposition failed"},
+      {Data("native/cube_overflow.txt"), 0, "FE exception:Solution is not finite"},
   };
   for (const SolveCase& c : cases)
   {

@@ -124,6 +124,21 @@ TEST(Fesolve, SummarisesMeshAndNeutralFilesWithoutSolving)
   EXPECT_EQ(patran.out.find("solving"), std::string::npos);
 }
 
+// A soft cube under a load of 1e308: the substitutions overflow, and no row of the table may
+// reach the output.
+TEST(Fesolve, SolutionThatIsNotFiniteFailsBeforeAnyResult)
+{
+  const ProcessResult run =
+      Execute(std::string(FESOLVE_PATH) + " " + KORVAN_TEST_DATA "/native/cube_overflow.txt");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "FE exception:Solution is not finite\n");
+  const std::string progress = "solving mEquations...building...solving...";
+  ASSERT_GE(run.out.size(), progress.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - progress.size()), progress);
+  EXPECT_EQ(run.out.find("RESULTS"), std::string::npos);
+  EXPECT_EQ(run.out.find("nan"), std::string::npos);
+}
+
 struct FailureCase
 {
   const char* name;
