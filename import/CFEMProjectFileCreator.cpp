@@ -13,6 +13,8 @@
 #include "fe/ParseIndexList.h"
 #include "logging/Logger.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -28,14 +30,42 @@ const char* const UnexpectedEnd =
 // Coordinates closer than this to a selector's plane or line count as on it.
 constexpr double SelectionTolerance = 1e-6;
 
+// A whole token in the forms the stream extraction takes ("+3", "-2.5", "2.1e11"), but no
+// inf, nan or out-of-range value, and nothing left over ("1.5x").
+bool ParseNumber(const std::string& token, double& value)
+{
+  const char* first = token.data();
+  const char* const last = first + token.size();
+  const bool plus = first != last && *first == '+';
+  first += plus ? 1 : 0;
+  const char* digits = first != last && *first == '-' && !plus ? first + 1 : first;
+  if (digits == last || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
+  {
+    return false;
+  }
+  const auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last;
+}
+
+// Counts and indices: no sign but an optional '+', so "-1" is refused instead of wrapping.
+bool ParseNumber(const std::string& token, unsigned& value)
+{
+  const char* first = token.data();
+  const char* const last = first + token.size();
+  first += first != last && *first == '+' ? 1 : 0;
+  const auto [end, error] = std::from_chars(first, last, value);
+  return first != last && error == std::errc() && end == last;
+}
+
 template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_ptr<U> object)
 {
   owner.push_back(object.get());
   return object.release();
 }
 
-// One pass over a native file. Every read is checked: once the stream has failed or ended,
-// the section being read throws its own error instead of running on with stale counts.
+// One pass over a native file. Every read is checked: a token that is not a number where one
+// is expected is named with its section, and at the end of the file the section being read
+// throws its own error instead of running on with stale counts.
 class NativeFormatReader
 {
 public:
@@ -64,6 +94,56 @@ public:
   }
 
 private:
+  enum class NumberRead
+  {
+    Number,
+    End,
+    NotANumber
+  };
+
+  // Numbers are read as whole tokens, so that a bad one can be named in the error.
+  template <typename T> NumberRead ReadNumber(T& value)
+  {
+    if (!(in >> token))
+    {
+      return NumberRead::End;
+    }
+    return ParseNumber(token, value) ? NumberRead::Number : NumberRead::NotANumber;
+  }
+
+  [[noreturn]] void FailBadNumber() const
+  {
+    throw CFEException("bad number :" + token + " in section :" + section);
+  }
+
+  // At the end of the file this fails with the given error; a token that is not a number
+  // fails with the bad-number error.
+  template <typename T> void ExpectNumber(T& value, const std::string& endError)
+  {
+    switch (ReadNumber(value))
+    {
+    case NumberRead::Number:
+      return;
+    case NumberRead::End:
+      Fail(endError);
+    case NumberRead::NotANumber:
+      FailBadNumber();
+    }
+  }
+
+  template <typename T> void ExpectNumberOrUnexpectedEnd(T& value)
+  {
+    switch (ReadNumber(value))
+    {
+    case NumberRead::Number:
+      return;
+    case NumberRead::End:
+      throw CFEException(UnexpectedEnd);
+    case NumberRead::NotANumber:
+      FailBadNumber();
+    }
+  }
+
   // A word that cannot be read leaves `word` as it was, so errors quote the last word read.
   bool NextWord()
   {
@@ -89,14 +169,6 @@ private:
     }
   }
 
-  template <typename T> void ExpectNumber(T& value, const std::string& sectionError)
-  {
-    if (!(in >> value))
-    {
-      Fail(sectionError);
-    }
-  }
-
   void ExpectPoint(CDenseMatrix& point, const std::string& sectionError)
   {
     ExpectNumber(point(0, 0), sectionError);
@@ -104,12 +176,14 @@ private:
     ExpectNumber(point(2, 0), sectionError);
   }
 
-  // The count and keyword that open a section; a count that cannot be read fails like a wrong
-  // keyword.
+  // The count and keyword that open a section; at the end of the file the count fails like a
+  // wrong keyword.
   unsigned ExpectHeader(const char* keyword, const std::string& sectionError)
   {
+    section = keyword;
     unsigned count = 0;
-    if (!(in >> count) || !NextWord() || word != keyword)
+    ExpectNumber(count, sectionError);
+    if (!NextWord() || word != keyword)
     {
       Fail(sectionError);
     }
@@ -137,7 +211,8 @@ private:
     for (unsigned g = 0; g < groups; ++g)
     {
       unsigned count = 0;
-      if (!(in >> count) || !NextWord())
+      ExpectNumberOrUnexpectedEnd(count);
+      if (!NextWord())
       {
         throw CFEException(UnexpectedEnd);
       }
@@ -152,13 +227,17 @@ private:
       }
       for (unsigned a = 0; a < count; ++a)
       {
-        if (!(in >> position(0, 0) >> position(1, 0) >> position(2, 0)))
-        {
-          throw CFEException(UnexpectedEnd);
-        }
+        ReadPoint(position);
         project.molecularStructure.AddAtom(symbol, position);
       }
     }
+  }
+
+  void ReadPoint(CDenseMatrix& point)
+  {
+    ExpectNumberOrUnexpectedEnd(point(0, 0));
+    ExpectNumberOrUnexpectedEnd(point(1, 0));
+    ExpectNumberOrUnexpectedEnd(point(2, 0));
   }
 
   void ReadNodes()
@@ -168,10 +247,7 @@ private:
     CDenseMatrix coordinates(3, 1);
     for (unsigned i = 0; i < count; ++i)
     {
-      if (!(in >> coordinates(0, 0) >> coordinates(1, 0) >> coordinates(2, 0)))
-      {
-        throw CFEException(UnexpectedEnd);
-      }
+      ReadPoint(coordinates);
       Adopt(project.nodes, std::make_unique<CNode>(coordinates))->number = i;
       if (in.eof())
       {
@@ -347,9 +423,11 @@ private:
   void ReadGlobalDOFs()
   {
     const std::string sectionError = "gdof section expected instead of:";
+    section = "gdof";
     unsigned count = 0;
+    ExpectNumber(count, sectionError);
     // A count of 0 takes any keyword; a count with the wrong keyword would drop every command.
-    if (!(in >> count) || !NextWord() || (count > 0 && word != "gdof"))
+    if (!NextWord() || (count > 0 && word != "gdof"))
     {
       Fail(sectionError);
     }
@@ -485,8 +563,10 @@ private:
   void ReadNodalDOFs()
   {
     const std::string sectionError = "ndof section expected instead of:";
+    section = "ndof";
     unsigned count = 0;
-    if (!(in >> count) || !NextWord() || (count > 0 && word != "ndof"))
+    ExpectNumber(count, sectionError);
+    if (!NextWord() || (count > 0 && word != "ndof"))
     {
       Fail(sectionError);
     }
@@ -529,6 +609,9 @@ private:
   std::istream& in;
   CFEMProject1& project;
   std::string word;
+  // The last token read as a number, and the keyword of the section being read.
+  std::string token;
+  const char* section = "";
 };
 
 } // namespace
