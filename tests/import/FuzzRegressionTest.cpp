@@ -26,12 +26,19 @@ namespace
 
 namespace fs = std::filesystem;
 
-// Inputs that once crashed, hung or ran out of memory under the fuzzers, kept one folder per
-// reader. Each must now end in a result or a std::exception.
+// Inputs found by fuzzing the readers, one folder per reader; each must end in the outcome
+// given for it: the counts read, or "threw:" and the text of the std::exception.
+struct KeptInput
+{
+  const char* file;
+  std::string outcome;
+};
+
 struct KeptInputs
 {
   const char* reader;
-  std::function<void(const std::string& path)> read;
+  std::function<std::string(const std::string& path)> read;
+  std::vector<KeptInput> inputs;
 };
 
 // Names the reader where a test prints its parameter, instead of the bytes of the struct.
@@ -40,7 +47,7 @@ void PrintTo(const KeptInputs& inputs, std::ostream* os)
   *os << inputs.reader;
 }
 
-template <typename Creator> void ReadWithCreator(Creator* raw, const std::string& path)
+template <typename Creator> std::string ReadWithCreator(Creator* raw, const std::string& path)
 {
   std::unique_ptr<Creator> creator(raw);
   std::ifstream in(path, std::ios::binary);
@@ -53,22 +60,40 @@ template <typename Creator> void ReadWithCreator(Creator* raw, const std::string
     delete creator->GetProject();
     throw;
   }
-  delete creator->GetProject();
+  const std::unique_ptr<CFEMProject1> project(creator->GetProject());
+  return "nodes=" + std::to_string(project->nodes.size()) +
+         " elements=" + std::to_string(project->elements.size());
 }
 
 const KeptInputs keptInputs[] = {
     {"native",
-     [](const std::string& path) { ReadWithCreator(CreateFEMProjectFileCreator(), path); }},
-    {"atomtypes", [](const std::string& path) { CMolecularStructure structure(path); }},
+     [](const std::string& path) { return ReadWithCreator(CreateFEMProjectFileCreator(), path); },
+     {{"byte_in_node_coordinate.txt", "threw:FE exception:bad number :0\xf8"
+                                      "0 in section :nodes"}}},
+    {"atomtypes",
+     [](const std::string& path)
+     {
+       CMolecularStructure structure(path);
+       return "types=" + std::to_string(structure.types.size());
+     },
+     {{"nul_byte_in_first_record.dat", "types=0"}}},
     {"molecule",
      [](const std::string& path)
      {
        std::ifstream in(path, std::ios::binary);
        GLW::baseMolecularModel model;
        model.Read(in);
-     }},
-    {"gmsh", [](const std::string& path) { ReadWithCreator(CreateProjectBuilder_GMSH(), path); }},
-    {"patran", [](const std::string& path) { ReadWithCreator(CreateNTLDataReader(), path); }},
+       return "atoms=" + std::to_string(model.atoms.size());
+     },
+     {{"lone_carriage_returns_and_abutting_signs.atm", "atoms=137"}}},
+    {"gmsh",
+     [](const std::string& path) { return ReadWithCreator(CreateProjectBuilder_GMSH(), path); },
+     {{"element_naming_missing_node_0.msh", "threw:Unknown node number in element node list :0"}}},
+    {"patran",
+     [](const std::string& path) { return ReadWithCreator(CreateNTLDataReader(), path); },
+     {{"header_merged_into_node_card_and_model_repeated.out",
+       "threw:\nError reading neutral file : current line is : 3       1       1      20       0"
+       "       0 0"}}},
 };
 
 // The readers take "atoms.dat" from and write "UnsupportedPkg.log" to the working directory,
@@ -104,33 +129,43 @@ protected:
   std::streambuf* cerrBuffer = nullptr;
 };
 
-TEST_P(FuzzRegressionTest, KeptInputEndsInResultOrStandardException)
+TEST_P(FuzzRegressionTest, KeptInputsEndInTheirOutcomes)
 {
   const fs::path folder = fs::path(KORVAN_TEST_DATA) / "fuzz-regressions" / GetParam().reader;
-  std::vector<fs::path> inputs;
-  if (fs::is_directory(folder))
+  ASSERT_TRUE(fs::is_directory(folder)) << "missing folder of kept inputs " << folder;
+  std::vector<std::string> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
   {
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-      if (entry.is_regular_file())
-        inputs.push_back(entry.path());
+    found.push_back(entry.path().filename().string());
   }
-  if (inputs.empty())
-    GTEST_SKIP() << "no kept inputs in " << folder;
-  std::sort(inputs.begin(), inputs.end());
-  for (const fs::path& input : inputs)
+  std::vector<std::string> listed;
+  for (const KeptInput& input : GetParam().inputs)
   {
-    SCOPED_TRACE(input.string());
+    listed.push_back(input.file);
+  }
+  std::sort(found.begin(), found.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(found, listed)
+      << "every kept input needs its outcome here, and every outcome its input";
+  for (const KeptInput& input : GetParam().inputs)
+  {
+    SCOPED_TRACE(input.file);
+    const fs::path path = folder / input.file;
+    ASSERT_TRUE(fs::is_regular_file(path));
+    std::string outcome;
     try
     {
-      GetParam().read(input.string());
+      outcome = GetParam().read(path.string());
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
+      outcome = std::string("threw:") + e.what();
     }
     catch (...)
     {
-      ADD_FAILURE() << "threw something that is not a std::exception";
+      outcome = "threw something that is not a std::exception";
     }
+    EXPECT_EQ(outcome, input.outcome);
   }
 }
 
