@@ -446,16 +446,8 @@ TEST_P(PanelColorTest, ColorDialogChoiceReachesSnapshotButtonAndProperty)
   { return c.EdgeButton ? Panel->GetSnapshot()->EdgeColor : Panel->GetSnapshot()->Color; };
   auto propertyColor = [&]
   {
-    Rgb rgb;
-    if (c.EdgeButton)
-    {
-      Property->GetEdgeColor(rgb.data());
-    }
-    else
-    {
-      Property->GetDiffuseColor(rgb.data());
-    }
-    return rgb;
+    return c.EdgeButton ? ColorOf(Property, &vtkProperty::GetEdgeColor)
+                        : ColorOf(Property, &vtkProperty::GetDiffuseColor);
   };
   const Rgb snapshotBefore = snapshotColor();
   AutoApplyBox()->setChecked(c.AutoApply);
@@ -521,12 +513,8 @@ TEST_P(PanelColorTest, ColorDialogChoiceReachesSnapshotButtonAndProperty)
   ExpectRgbNear(propertyColor().data(), chosenRgb, 1e-12);
   if (!c.EdgeButton)
   {
-    Rgb ambient;
-    Rgb specular;
-    Property->GetAmbientColor(ambient.data());
-    Property->GetSpecularColor(specular.data());
-    ExpectRgbNear(ambient.data(), chosenRgb, 1e-12);
-    ExpectRgbNear(specular.data(), chosenRgb, 1e-12);
+    ExpectRgbNear(ColorOf(Property, &vtkProperty::GetAmbientColor).data(), chosenRgb, 1e-12);
+    ExpectRgbNear(ColorOf(Property, &vtkProperty::GetSpecularColor).data(), chosenRgb, 1e-12);
   }
 }
 
