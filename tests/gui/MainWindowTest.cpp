@@ -14,8 +14,8 @@
 #include "gui/cKorvanVtkWindow.h"
 #include "gui/cVTKRendererControl.h"
 #include "import/baseMolecularModel.h"
-#include "tests/fe/CoutCapture.h"
-#include "tests/fe/TextLines.h"
+#include "tests/support/CoutCapture.h"
+#include "tests/support/TextLines.h"
 
 #include <QAction>
 #include <QApplication>

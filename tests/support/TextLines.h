@@ -1,17 +1,7 @@
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 // The text split at its line ends, without them.
-inline std::vector<std::string> Lines(const std::string& text)
-{
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-  {
-    lines.push_back(line);
-  }
-  return lines;
-}
+std::vector<std::string> Lines(const std::string& text);
