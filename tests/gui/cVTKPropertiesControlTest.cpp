@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <vtkActor.h>
 #include <vtkProperty.h>
@@ -25,52 +24,19 @@
 
 #include "Vtk/cVtkPropertySnapshot.h"
 #include "gui/cVTKPropertiesControl.h"
+#include "tests/gui/ModalDriver.h"
 
 namespace
 {
 using Rgb = std::array<double, 3>;
 
-// Runs the action on the modal widget once one is active; gives up after about three seconds.
-void OnModal(std::function<void(QWidget*)> action)
-{
-  auto* timer = new QTimer();
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout,
-                   [timer, tries, action]
-                   {
-                     QWidget* modal = QApplication::activeModalWidget();
-                     if (modal || ++*tries > 300)
-                     {
-                       timer->stop();
-                       timer->deleteLater();
-                       if (modal)
-                       {
-                         action(modal);
-                       }
-                     }
-                   });
-  timer->start(10);
-}
-
-// Clicks the button and reports whether a modal dialog opened (it is rejected at once).
+// Clicks the button and reports whether a modal widget opened (the driver rejects it at once).
 bool ClickOpensModal(QPushButton* button)
 {
-  bool opened = false;
-  QTimer::singleShot(200,
-                     [&opened]
-                     {
-                       if (QWidget* modal = QApplication::activeModalWidget())
-                       {
-                         opened = true;
-                         if (auto* dialog = qobject_cast<QDialog*>(modal))
-                         {
-                           dialog->reject();
-                         }
-                       }
-                     });
+  const ModalDriver driver({});
   button->click();
   QTest::qWait(300);
-  return opened;
+  return driver.Unexpected() > 0;
 }
 
 void ExpectColorNear(const QColor& actual, const QColor& expected)
@@ -457,27 +423,27 @@ TEST_P(PanelColorTest, ColorDialogChoiceReachesSnapshotButtonAndProperty)
   QColor chosen;
   QColor offered;
   bool dialogSeen = false;
-  OnModal(
-      [&](QWidget* modal)
-      {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        if (!dialog)
-        {
-          return;
-        }
-        dialogSeen = true;
-        offered = dialog->currentColor();
-        EXPECT_EQ(dialog->parentWidget(), nullptr);
-        dialog->setCurrentColor(chosen);
-        if (c.Accept)
-        {
-          dialog->accept();
-        }
-        else
-        {
-          dialog->reject();
-        }
-      });
+  const ModalDriver::Handler answer = [&](QWidget* modal)
+  {
+    auto* dialog = qobject_cast<QColorDialog*>(modal);
+    if (!dialog)
+    {
+      return;
+    }
+    dialogSeen = true;
+    offered = dialog->currentColor();
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+    dialog->setCurrentColor(chosen);
+    if (c.Accept)
+    {
+      dialog->accept();
+    }
+    else
+    {
+      dialog->reject();
+    }
+  };
+  const ModalDriver driver({answer});
   button->click();
 
   ASSERT_TRUE(dialogSeen);
@@ -551,19 +517,19 @@ TEST_F(BoundPanelFixture, ColourChosenAfterTheActorWentIsIgnored)
   QSignalSpy applied(Panel.get(), &cVTKPropertiesControl::dataChanged);
   AutoApplyBox()->setChecked(true);
   bool dialogSeen = false;
-  OnModal(
-      [&](QWidget* modal)
-      {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        if (!dialog)
-        {
-          return;
-        }
-        dialogSeen = true;
-        Actor = nullptr;
-        dialog->setCurrentColor(Qt::yellow);
-        dialog->accept();
-      });
+  const ModalDriver::Handler answer = [&](QWidget* modal)
+  {
+    auto* dialog = qobject_cast<QColorDialog*>(modal);
+    if (!dialog)
+    {
+      return;
+    }
+    dialogSeen = true;
+    Actor = nullptr;
+    dialog->setCurrentColor(Qt::yellow);
+    dialog->accept();
+  };
+  const ModalDriver driver({answer});
   ColorButton()->click();
 
   ASSERT_TRUE(dialogSeen);
