@@ -39,6 +39,25 @@ bool ClickOpensModal(QPushButton* button)
   return driver.Unexpected() > 0;
 }
 
+// Hands a colour dialog to the action, which closes it; any other modal widget fails the test
+// and is rejected, so the test cannot hang on it.
+ModalDriver::Handler OnColorDialog(std::function<void(QColorDialog*)> action)
+{
+  return [action](QWidget* modal)
+  {
+    if (auto* dialog = qobject_cast<QColorDialog*>(modal))
+    {
+      action(dialog);
+      return;
+    }
+    ADD_FAILURE() << "not a colour dialog: " << modal->metaObject()->className();
+    if (auto* other = qobject_cast<QDialog*>(modal))
+    {
+      other->reject();
+    }
+  };
+}
+
 void ExpectColorNear(const QColor& actual, const QColor& expected)
 {
   EXPECT_NEAR(actual.redF(), expected.redF(), 1e-4);
@@ -423,26 +442,22 @@ TEST_P(PanelColorTest, ColorDialogChoiceReachesSnapshotButtonAndProperty)
   QColor chosen;
   QColor offered;
   bool dialogSeen = false;
-  const ModalDriver::Handler answer = [&](QWidget* modal)
-  {
-    auto* dialog = qobject_cast<QColorDialog*>(modal);
-    if (!dialog)
-    {
-      return;
-    }
-    dialogSeen = true;
-    offered = dialog->currentColor();
-    EXPECT_EQ(dialog->parentWidget(), nullptr);
-    dialog->setCurrentColor(chosen);
-    if (c.Accept)
-    {
-      dialog->accept();
-    }
-    else
-    {
-      dialog->reject();
-    }
-  };
+  const ModalDriver::Handler answer = OnColorDialog(
+      [&](QColorDialog* dialog)
+      {
+        dialogSeen = true;
+        offered = dialog->currentColor();
+        EXPECT_EQ(dialog->parentWidget(), nullptr);
+        dialog->setCurrentColor(chosen);
+        if (c.Accept)
+        {
+          dialog->accept();
+        }
+        else
+        {
+          dialog->reject();
+        }
+      });
   const ModalDriver driver({answer});
   button->click();
 
@@ -517,18 +532,14 @@ TEST_F(BoundPanelFixture, ColourChosenAfterTheActorWentIsIgnored)
   QSignalSpy applied(Panel.get(), &cVTKPropertiesControl::dataChanged);
   AutoApplyBox()->setChecked(true);
   bool dialogSeen = false;
-  const ModalDriver::Handler answer = [&](QWidget* modal)
-  {
-    auto* dialog = qobject_cast<QColorDialog*>(modal);
-    if (!dialog)
-    {
-      return;
-    }
-    dialogSeen = true;
-    Actor = nullptr;
-    dialog->setCurrentColor(Qt::yellow);
-    dialog->accept();
-  };
+  const ModalDriver::Handler answer = OnColorDialog(
+      [&](QColorDialog* dialog)
+      {
+        dialogSeen = true;
+        Actor = nullptr;
+        dialog->setCurrentColor(Qt::yellow);
+        dialog->accept();
+      });
   const ModalDriver driver({answer});
   ColorButton()->click();
 
