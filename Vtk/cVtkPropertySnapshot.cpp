@@ -19,41 +19,14 @@ template <class T> int Differs(const T& read, const T& wanted)
   return read != wanted ? 1 : 0;
 }
 
-Rgb CompositeOf(vtkProperty* property)
-{
-  Rgb rgb;
-  property->GetColor(rgb.data());
-  return rgb;
-}
-
-Rgb AmbientOf(vtkProperty* property)
-{
-  Rgb rgb;
-  property->GetAmbientColor(rgb.data());
-  return rgb;
-}
-
-Rgb DiffuseOf(vtkProperty* property)
-{
-  Rgb rgb;
-  property->GetDiffuseColor(rgb.data());
-  return rgb;
-}
-
-Rgb SpecularOf(vtkProperty* property)
-{
-  Rgb rgb;
-  property->GetSpecularColor(rgb.data());
-  return rgb;
-}
-
-Rgb EdgeOf(vtkProperty* property)
-{
-  Rgb rgb;
-  property->GetEdgeColor(rgb.data());
-  return rgb;
-}
 } // namespace
+
+Rgb ColorOf(vtkProperty* property, void (vtkProperty::*getter)(double*))
+{
+  Rgb rgb;
+  (property->*getter)(rgb.data());
+  return rgb;
+}
 
 int cVtkPropertySnapshot::ReadFrom(vtkProperty* property)
 {
@@ -65,11 +38,11 @@ int cVtkPropertySnapshot::ReadFrom(vtkProperty* property)
   changed += Take(Diffuse, property->GetDiffuse());
   changed += Take(Opacity, property->GetOpacity());
 
-  changed += Take(Color, CompositeOf(property));
-  changed += Take(AmbientColor, AmbientOf(property));
-  changed += Take(DiffuseColor, DiffuseOf(property));
-  changed += Take(SpecularColor, SpecularOf(property));
-  changed += Take(EdgeColor, EdgeOf(property));
+  changed += Take(Color, ColorOf(property, &vtkProperty::GetColor));
+  changed += Take(AmbientColor, ColorOf(property, &vtkProperty::GetAmbientColor));
+  changed += Take(DiffuseColor, ColorOf(property, &vtkProperty::GetDiffuseColor));
+  changed += Take(SpecularColor, ColorOf(property, &vtkProperty::GetSpecularColor));
+  changed += Take(EdgeColor, ColorOf(property, &vtkProperty::GetEdgeColor));
 
   changed += Take(EdgeVisibility, property->GetEdgeVisibility() != 0);
   changed += Take(LineWidth, static_cast<double>(property->GetLineWidth()));
@@ -97,17 +70,17 @@ int cVtkPropertySnapshot::WriteTo(vtkProperty* property)
   changed += Differs(property->GetOpacity(), Opacity);
   property->SetOpacity(Opacity);
 
-  changed += Differs(AmbientOf(property), AmbientColor);
+  changed += Differs(ColorOf(property, &vtkProperty::GetAmbientColor), AmbientColor);
   property->SetAmbientColor(AmbientColor.data());
-  changed += Differs(DiffuseOf(property), DiffuseColor);
+  changed += Differs(ColorOf(property, &vtkProperty::GetDiffuseColor), DiffuseColor);
   property->SetDiffuseColor(DiffuseColor.data());
-  changed += Differs(SpecularOf(property), SpecularColor);
+  changed += Differs(ColorOf(property, &vtkProperty::GetSpecularColor), SpecularColor);
   property->SetSpecularColor(SpecularColor.data());
   // Compared with the composite of the three colours just written; the colour setter then
   // overwrites all three with Color.
-  changed += Differs(CompositeOf(property), Color);
+  changed += Differs(ColorOf(property, &vtkProperty::GetColor), Color);
   property->SetColor(Color.data());
-  changed += Differs(EdgeOf(property), EdgeColor);
+  changed += Differs(ColorOf(property, &vtkProperty::GetEdgeColor), EdgeColor);
   property->SetEdgeColor(EdgeColor.data());
 
   changed += Differs(property->GetEdgeVisibility() != 0, EdgeVisibility);
@@ -127,7 +100,7 @@ int cVtkPropertySnapshot::WriteTo(vtkProperty* property)
 
   if (changed != 0)
   {
-    CompositeOf(property);
+    ColorOf(property, &vtkProperty::GetColor);
   }
   return changed;
 }

@@ -49,3 +49,7 @@ public:
   int BackfaceCulling = 0;
   int FrontfaceCulling = 0;
 };
+
+// One colour of the property, read through its getter (&vtkProperty::GetColor for the
+// composite, &vtkProperty::GetAmbientColor, ...).
+cVtkPropertySnapshot::Rgb ColorOf(vtkProperty* property, void (vtkProperty::*getter)(double*));

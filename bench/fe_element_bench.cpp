@@ -6,7 +6,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/CSkyLineCholesky.h"
-#include "tests/fe/Point.h"
+#include "tests/support/Point.h"
 
 #include <benchmark/benchmark.h>
 

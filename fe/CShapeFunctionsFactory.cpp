@@ -1,7 +1,9 @@
 #include "fe/CShapeFunctionsFactory.h"
 
 #include "fe/CFEException.h"
+#include "fe/CShapeFunctionsLagrangeHex.h"
 #include "fe/CShapeFunctionsLinear.h"
+#include "fe/CShapeFunctionsSerendip3D.h"
 
 namespace
 {
@@ -21,9 +23,10 @@ CShapeFunctionsFactory::CShapeFunctionsFactory() : defaultText("Not registered t
   Register("Lagrange2D_4", CreatorOf<CShapeFunctionsLagrange2D_4>());
   Register("Lagrange3D_4", CreatorOf<CShapeFunctionsLagrange3D_4>());
   Register("Lagrange3D_8", CreatorOf<CShapeFunctionsLagrange3D_8>());
-  // Direct calls, so the static-library linker always keeps the higher-order families.
-  RegisterSerendip3DShapeFunctions(*this);
-  RegisterLagrangeHexShapeFunctions(*this);
+  Register("Serendip3D_20", CreatorOf<CShapeFunctionsSerendip3D_20>());
+  Register("Serendip3D_32", CreatorOf<CShapeFunctionsSerendip3D_32>());
+  Register("Lagrange3D_27", CreatorOf<CShapeFunctionsLagrange3D_27>());
+  Register("Lagrange3D_64", CreatorOf<CShapeFunctionsLagrange3D_64>());
 }
 
 CShapeFunctionsFactory::~CShapeFunctionsFactory() = default;

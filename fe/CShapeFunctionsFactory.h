@@ -107,10 +107,3 @@ private:
   std::string defaultText;
   Registry registry;
 };
-
-// Registrations of the higher-order hexahedra, each in its family's own source, called by the
-// factory's constructor in this order so that the table of families keeps its order.
-// Registers "Serendip3D_20", then "Serendip3D_32".
-void RegisterSerendip3DShapeFunctions(CShapeFunctionsFactory& factory);
-// Registers "Lagrange3D_27", then "Lagrange3D_64".
-void RegisterLagrangeHexShapeFunctions(CShapeFunctionsFactory& factory);

@@ -1,9 +1,5 @@
 #include "fe/CShapeFunctionsLagrangeHex.h"
 
-#include "fe/CShapeFunctionsFactory.h"
-
-#include <typeinfo>
-
 namespace
 {
 // Each node's function is the product of one one-dimensional basis per natural direction, so a
@@ -230,14 +226,4 @@ void CShapeFunctionsLagrange3D_64::EvaluateDerivatives(const CDenseMatrix& xi,
   Cubic(xi[2], z, dz);
   dN.Resize(64, 3);
   WriteDerivatives<Layout64>(x, y, z, dx, dy, dz, dN.Data(), 64);
-}
-
-void RegisterLagrangeHexShapeFunctions(CShapeFunctionsFactory& factory)
-{
-  factory.Register("Lagrange3D_27", CShapeFunctionsFactory::Creator(
-                                        typeid(CShapeFunctionsLagrange3D_27),
-                                        &CreateShapeFunctions<CShapeFunctionsLagrange3D_27>));
-  factory.Register("Lagrange3D_64", CShapeFunctionsFactory::Creator(
-                                        typeid(CShapeFunctionsLagrange3D_64),
-                                        &CreateShapeFunctions<CShapeFunctionsLagrange3D_64>));
 }

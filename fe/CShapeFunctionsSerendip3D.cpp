@@ -1,9 +1,5 @@
 #include "fe/CShapeFunctionsSerendip3D.h"
 
-#include "fe/CShapeFunctionsFactory.h"
-
-#include <typeinfo>
-
 namespace
 {
 constexpr double Third = 1.0 / 3.0;
@@ -296,14 +292,4 @@ void CShapeFunctionsSerendip3D_32::EvaluateDerivatives(const CDenseMatrix& xi,
 {
   dN.Resize(Layout32::Count, 3);
   WriteDerivatives<Cubic, Layout32>(nodeCoordinates, xi, dN.Data());
-}
-
-void RegisterSerendip3DShapeFunctions(CShapeFunctionsFactory& factory)
-{
-  factory.Register("Serendip3D_20", CShapeFunctionsFactory::Creator(
-                                        typeid(CShapeFunctionsSerendip3D_20),
-                                        &CreateShapeFunctions<CShapeFunctionsSerendip3D_20>));
-  factory.Register("Serendip3D_32", CShapeFunctionsFactory::Creator(
-                                        typeid(CShapeFunctionsSerendip3D_32),
-                                        &CreateShapeFunctions<CShapeFunctionsSerendip3D_32>));
 }

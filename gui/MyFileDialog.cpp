@@ -1,5 +1,7 @@
 #include "gui/MyFileDialog.h"
 
+#include "import/CreateFileCreator.h"
+
 #include <QComboBox>
 #include <QIcon>
 #include <QLayout>
@@ -15,9 +17,9 @@ MyFileDialog::MyFileDialog(QMainWindow* parent)
   layout()->addWidget(fileTypeBox);
   connect(fileTypeBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
           &MyFileDialog::filetypeChanged);
-  fileTypeBox->addItem(QIcon(), QStringLiteral("Native Korvan format"), 0);
-  fileTypeBox->addItem(QIcon(), QStringLiteral("Gmsh format"), 1);
-  fileTypeBox->addItem(QIcon(), QStringLiteral("Patran NTL format"), 2);
+  fileTypeBox->addItem(QIcon(), QStringLiteral("Native Korvan format"), NativeFileType);
+  fileTypeBox->addItem(QIcon(), QStringLiteral("Gmsh format"), GmshFileType);
+  fileTypeBox->addItem(QIcon(), QStringLiteral("Patran NTL format"), PatranFileType);
   fileTypeBox->setCurrentIndex(0);
   setNameFilter(tr("Text files (*.txt);;Molecule data (*.atm);; All Files (*)"));
 }

@@ -2,30 +2,11 @@
 
 #include "fe/CFEMProject1.h"
 #include "import/CFEMProjectCreator.h"
+#include "import/CreateFileCreator.h"
 #include "import/baseMolecularModel.h"
-#include "import/cKorvanProjectBuilder_GMSH.h"
-#include "import/cNTLDataReader.h"
 
 #include <fstream>
 #include <string>
-
-namespace
-{
-
-CFEMProjectFileCreator* CreateCreator(int fileType)
-{
-  switch (fileType)
-  {
-  case 1:
-    return CreateProjectBuilder_GMSH();
-  case 2:
-    return CreateNTLDataReader();
-  default:
-    return new CFEMProjectFileCreator();
-  }
-}
-
-} // namespace
 
 cKorvanModelVTK::cKorvanModelVTK() : project(nullptr), molecularModel(nullptr) {}
 
@@ -37,7 +18,7 @@ cKorvanModelVTK::~cKorvanModelVTK()
 
 void cKorvanModelVTK::LoadProject(const char* fileName, int fileType)
 {
-  std::unique_ptr<CFEMProjectFileCreator> creator(CreateCreator(fileType));
+  std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(fileType));
   // A failed read leaves the creator holding nothing: it deletes the partly read project.
   creator->LoadFromFile(std::string(fileName));
   CFEMProject1* loaded = creator->GetProject();

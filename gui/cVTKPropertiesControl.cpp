@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <vtkProperty.h>
 
@@ -31,20 +32,6 @@ void PaintButton(QPushButton* button, const QColor& color)
   button->setPalette(palette);
   button->setAutoFillBackground(true);
 }
-
-// Restores the updating flag however UpdateControls leaves, so nested refreshes keep it.
-class UpdatingGuard
-{
-public:
-  explicit UpdatingGuard(bool& flag) : Flag(flag), Saved(flag) { Flag = true; }
-  ~UpdatingGuard() { Flag = Saved; }
-  UpdatingGuard(const UpdatingGuard&) = delete;
-  UpdatingGuard& operator=(const UpdatingGuard&) = delete;
-
-private:
-  bool& Flag;
-  bool Saved;
-};
 } // namespace
 
 cVTKPropertiesControl::cVTKPropertiesControl(QWidget* parent)
@@ -220,7 +207,8 @@ void cVTKPropertiesControl::SetColor()
 
 void cVTKPropertiesControl::UpdateControls()
 {
-  UpdatingGuard guard(Updating);
+  // Restored however this leaves, so nested refreshes keep the flag.
+  const QScopedValueRollback<bool> updating(Updating, true);
   LineWidthBox->setValue(Snapshot->LineWidth);
   PointSizeBox->setValue(Snapshot->PointSize);
   OpacityBox->setValue(Snapshot->Opacity);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <vtkActor.h>
@@ -91,14 +92,19 @@ void cVTKRendererControl::RefreshList()
   }
 }
 
+vtkActor* cVTKRendererControl::RowActor(QListWidgetItem* row) const
+{
+  const auto found = RowActors.find(row);
+  return found == RowActors.end() ? nullptr : found->second.Get();
+}
+
 void cVTKRendererControl::ItemChanged(QListWidgetItem* item)
 {
-  const auto found = RowActors.find(item);
-  if (found == RowActors.end())
+  vtkActor* actor = RowActor(item);
+  if (actor == nullptr)
   {
     return;
   }
-  vtkActor* actor = found->second;
   const bool visible = actor->GetVisibility() != 0;
   bool changed = false;
   if (item->checkState() == Qt::Unchecked)
@@ -115,22 +121,21 @@ void cVTKRendererControl::ItemChanged(QListWidgetItem* item)
     changed = true;
   }
 
-  RefreshEnabled = false;
+  const QScopedValueRollback<bool> noRefresh(RefreshEnabled, false);
   if (changed)
   {
     emit SceneChanged();
   }
-  RefreshEnabled = true;
 }
 
 void cVTKRendererControl::CurrentItemChanged(QListWidgetItem* current, QListWidgetItem*)
 {
-  const auto found = RowActors.find(current);
-  if (found == RowActors.end())
+  vtkActor* actor = RowActor(current);
+  if (actor == nullptr)
   {
     return;
   }
-  vtkProperty* property = found->second->GetProperty();
+  vtkProperty* property = actor->GetProperty();
   PropertiesControl->SetProperty(property);
   if (property && PropertiesControl->GetSnapshot()->ReadFrom(property) != 0)
   {
@@ -145,13 +150,13 @@ void cVTKRendererControl::Notify()
 
 void cVTKRendererControl::ResetCamera()
 {
-  const auto found = RowActors.find(List->currentItem());
-  if (found == RowActors.end())
+  vtkActor* actor = RowActor(List->currentItem());
+  if (actor == nullptr)
   {
     return;
   }
   // An actor without data has no bounds to frame; resetting on them would lose the camera.
-  double* bounds = found->second->GetBounds();
+  double* bounds = actor->GetBounds();
   if (!bounds || !vtkMath::AreBoundsInitialized(bounds))
   {
     return;

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vtkWeakPointer.h>
+
 class CVTKScene;
 class QCheckBox;
 class QDoubleSpinBox;
@@ -40,13 +42,17 @@ protected slots:
   void OcclusionRatioChanged(double);
 
 private:
+  // The row's actor; null for a row without one or whose actor is gone.
+  vtkActor* RowActor(QListWidgetItem* row) const;
+
   CVTKScene* Scene = nullptr;
   QListWidget* List = nullptr;
   cVTKPropertiesControl* PropertiesControl = nullptr;
   QPushButton* ResetButton = nullptr;
   QCheckBox* DepthPeelingBox = nullptr;
   QDoubleSpinBox* OcclusionBox = nullptr;
-  // Neither side is owned: the rows belong to the list, the actors to the scene.
-  std::map<QListWidgetItem*, vtkActor*> RowActors;
+  // Neither side is owned: the rows belong to the list, the actors to the scene. An actor can
+  // go before the next refresh (its view object left the scene); its row then does nothing.
+  std::map<QListWidgetItem*, vtkWeakPointer<vtkActor>> RowActors;
   bool RefreshEnabled = true;
 };

@@ -1,25 +1,23 @@
 #include "import/cKorvanProjectBuilder_GMSH.h"
 
 #include "fe/CFEMProject1.h"
+#include "fe/CHugePageAllocator.h"
 #include "import/DataFieldBuilder.h"
 #include "import/ElementVectorBuilder.h"
 #include "import/MeshFileGrammar.h"
 #include "import/NodeVectorBuilder.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <iostream>
-#include <new>
 #include <stdexcept>
 #include <string>
 
 namespace
 {
-// The rest of a stream in one block of memory. The block is mapped directly and, where the
-// kernel offers it, with huge pages: faulting a large mesh in 4 KB pages costs more than
-// parsing it. Nothing is zeroed first; the stream's bytes are the first write.
+// The rest of a stream in one block of memory. A large block takes huge pages where the kernel
+// offers them: faulting a large mesh in 4 KB pages costs more than parsing it. Nothing is
+// zeroed first; the stream's bytes are the first write.
 class InputText
 {
 public:
@@ -62,7 +60,7 @@ public:
   }
   InputText(const InputText&) = delete;
   InputText& operator=(const InputText&) = delete;
-  ~InputText() { Unmap(data, capacity); }
+  ~InputText() { Release(data); }
 
   const char* Begin() const { return data; }
   const char* End() const { return data + size; }
@@ -71,26 +69,21 @@ public:
 private:
   void Reserve(std::size_t wanted)
   {
-    void* block = mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-    {
-      throw std::bad_alloc();
-    }
-    madvise(block, wanted, MADV_HUGEPAGE);
+    char* block = CHugePageAllocator<char>().allocate(wanted);
     if (size > 0)
     {
       std::memcpy(block, data, size);
     }
-    Unmap(data, capacity);
-    data = static_cast<char*>(block);
+    Release(data);
+    data = block;
     capacity = wanted;
   }
 
-  static void Unmap(char* block, std::size_t length)
+  static void Release(char* block)
   {
     if (block != nullptr)
     {
-      munmap(block, length);
+      CHugePageAllocator<char>().deallocate(block, 0);
     }
   }
 

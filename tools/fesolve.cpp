@@ -7,8 +7,7 @@
 #include "fe/CMatrixArena.h"
 #include "fe/CNode.h"
 #include "import/CFEMProjectCreator.h"
-#include "import/cKorvanProjectBuilder_GMSH.h"
-#include "import/cNTLDataReader.h"
+#include "import/CreateFileCreator.h"
 
 #include <sys/resource.h>
 
@@ -64,23 +63,23 @@ bool ParseOptions(int argc, char** argv, Options& options)
          (options.format == "native" || options.format == "gmsh" || options.format == "patran");
 }
 
-// The creator the window picks for the file type.
-CFEMProjectFileCreator* MakeCreator(const std::string& format)
+// The window's file type for the format named on the command line.
+int FileTypeOf(const std::string& format)
 {
   if (format == "gmsh")
   {
-    return CreateProjectBuilder_GMSH();
+    return GmshFileType;
   }
   if (format == "patran")
   {
-    return CreateNTLDataReader();
+    return PatranFileType;
   }
-  return CreateFEMProjectFileCreator();
+  return NativeFileType;
 }
 
 std::unique_ptr<CFEMProject1> Load(const Options& options)
 {
-  std::unique_ptr<CFEMProjectFileCreator> creator(MakeCreator(options.format));
+  std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(FileTypeOf(options.format)));
   creator->LoadFromFile(options.file);
   return std::unique_ptr<CFEMProject1>(creator->GetProject());
 }

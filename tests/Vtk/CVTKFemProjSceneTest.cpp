@@ -56,6 +56,7 @@
 #include "import/CFEMProjectCreator.h"
 #include "import/baseMolecularModel.h"
 #include "tests/Vtk/SceneFixtures.h"
+#include "tests/support/HexBlockProject.h"
 
 namespace
 {

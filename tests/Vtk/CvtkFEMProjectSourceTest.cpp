@@ -36,6 +36,7 @@
 #include "fe/CShapeFunctionsLinear.h"
 #include "fe/CShapeFunctionsSerendip3D.h"
 #include "tests/Vtk/SceneFixtures.h"
+#include "tests/support/HexBlockProject.h"
 
 namespace
 {

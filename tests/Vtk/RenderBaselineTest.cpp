@@ -40,7 +40,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "import/baseMolecularModel.h"
-#include "tests/Vtk/SceneFixtures.h"
+#include "tests/support/HexBlockProject.h"
 
 namespace
 {

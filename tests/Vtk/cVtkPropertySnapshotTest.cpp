@@ -14,37 +14,6 @@ namespace
 
 using Rgb = cVtkPropertySnapshot::Rgb;
 
-Rgb AmbientColorOf(vtkProperty* p)
-{
-  Rgb c;
-  p->GetAmbientColor(c.data());
-  return c;
-}
-Rgb DiffuseColorOf(vtkProperty* p)
-{
-  Rgb c;
-  p->GetDiffuseColor(c.data());
-  return c;
-}
-Rgb SpecularColorOf(vtkProperty* p)
-{
-  Rgb c;
-  p->GetSpecularColor(c.data());
-  return c;
-}
-Rgb EdgeColorOf(vtkProperty* p)
-{
-  Rgb c;
-  p->GetEdgeColor(c.data());
-  return c;
-}
-Rgb CompositeOf(vtkProperty* p)
-{
-  Rgb c;
-  p->GetColor(c.data());
-  return c;
-}
-
 // Values chosen as binary fractions so that the composite colour is exact. All three colours
 // are equal, so the composite is that colour whatever the coefficients.
 void SetBaseline(vtkProperty* p)
@@ -233,15 +202,19 @@ const SettingCase Cases[] = {
      { return s.EdgeVisibility && p->GetEdgeVisibility() == 1; }},
     {"EdgeColor third component", [](vtkProperty* p) { p->SetEdgeColor(0.0, 0.5, 1.0); },
      [](cVtkPropertySnapshot& s) { s.EdgeColor[2] = 1.0; },
-     [](const cVtkPropertySnapshot& s, vtkProperty* p) {
-       return s.EdgeColor == (Rgb{0.0, 0.5, 1.0}) && EdgeColorOf(p) == (Rgb{0.0, 0.5, 1.0});
+     [](const cVtkPropertySnapshot& s, vtkProperty* p)
+     {
+       return s.EdgeColor == (Rgb{0.0, 0.5, 1.0}) &&
+              ColorOf(p, &vtkProperty::GetEdgeColor) == (Rgb{0.0, 0.5, 1.0});
      }},
     {"EdgeColor all components", [](vtkProperty* p) { p->SetEdgeColor(1.0, 0.0, 1.0); },
      [](cVtkPropertySnapshot& s) {
        s.EdgeColor = {1.0, 0.0, 1.0};
      },
-     [](const cVtkPropertySnapshot& s, vtkProperty* p) {
-       return s.EdgeColor == (Rgb{1.0, 0.0, 1.0}) && EdgeColorOf(p) == (Rgb{1.0, 0.0, 1.0});
+     [](const cVtkPropertySnapshot& s, vtkProperty* p)
+     {
+       return s.EdgeColor == (Rgb{1.0, 0.0, 1.0}) &&
+              ColorOf(p, &vtkProperty::GetEdgeColor) == (Rgb{1.0, 0.0, 1.0});
      }},
     {"LineWidth", [](vtkProperty* p) { p->SetLineWidth(4.5f); },
      [](cVtkPropertySnapshot& s) { s.LineWidth = 4.5; },
@@ -336,10 +309,10 @@ TEST(cVtkPropertySnapshotTest, ReadOfOneColourCountsTheCompositeWhenWeighted)
     snapshot.ReadFrom(property);
     c.changeProperty(property);
     EXPECT_EQ(snapshot.ReadFrom(property), c.readCount) << c.label;
-    EXPECT_EQ(snapshot.Color, CompositeOf(property)) << c.label;
-    EXPECT_EQ(snapshot.AmbientColor, AmbientColorOf(property)) << c.label;
-    EXPECT_EQ(snapshot.DiffuseColor, DiffuseColorOf(property)) << c.label;
-    EXPECT_EQ(snapshot.SpecularColor, SpecularColorOf(property)) << c.label;
+    EXPECT_EQ(snapshot.Color, ColorOf(property, &vtkProperty::GetColor)) << c.label;
+    EXPECT_EQ(snapshot.AmbientColor, ColorOf(property, &vtkProperty::GetAmbientColor)) << c.label;
+    EXPECT_EQ(snapshot.DiffuseColor, ColorOf(property, &vtkProperty::GetDiffuseColor)) << c.label;
+    EXPECT_EQ(snapshot.SpecularColor, ColorOf(property, &vtkProperty::GetSpecularColor)) << c.label;
   }
 
   vtkNew<vtkProperty> property;
@@ -367,9 +340,9 @@ TEST(cVtkPropertySnapshotTest, WriteOfOneColourEndsInColorEverywhere)
     c.changeSnapshot(snapshot);
     EXPECT_EQ(snapshot.WriteTo(property), c.writeCount) << c.label;
     // Whatever the separate colours held, the property's three equal the snapshot's Color.
-    EXPECT_EQ(AmbientColorOf(property), snapshot.Color) << c.label;
-    EXPECT_EQ(DiffuseColorOf(property), snapshot.Color) << c.label;
-    EXPECT_EQ(SpecularColorOf(property), snapshot.Color) << c.label;
+    EXPECT_EQ(ColorOf(property, &vtkProperty::GetAmbientColor), snapshot.Color) << c.label;
+    EXPECT_EQ(ColorOf(property, &vtkProperty::GetDiffuseColor), snapshot.Color) << c.label;
+    EXPECT_EQ(ColorOf(property, &vtkProperty::GetSpecularColor), snapshot.Color) << c.label;
 
     cVtkPropertySnapshot reread;
     reread.ReadFrom(property);
@@ -391,10 +364,10 @@ TEST(cVtkPropertySnapshotTest, ColorWriteOverridesAmbientColorEdit)
   // AmbientColor differs; so does the composite after it was written, (0.75, 0.125, 0.0625).
   EXPECT_EQ(snapshot.WriteTo(property), 2);
   const Rgb colour = {0.0, 0.75, 0.25};
-  EXPECT_EQ(AmbientColorOf(property), colour);
-  EXPECT_EQ(DiffuseColorOf(property), colour);
-  EXPECT_EQ(SpecularColorOf(property), colour);
-  EXPECT_EQ(CompositeOf(property), colour);
+  EXPECT_EQ(ColorOf(property, &vtkProperty::GetAmbientColor), colour);
+  EXPECT_EQ(ColorOf(property, &vtkProperty::GetDiffuseColor), colour);
+  EXPECT_EQ(ColorOf(property, &vtkProperty::GetSpecularColor), colour);
+  EXPECT_EQ(ColorOf(property, &vtkProperty::GetColor), colour);
 }
 
 TEST(cVtkPropertySnapshotTest, OpacityEditWritesOnlyOpacity)

@@ -9,8 +9,8 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsLinear.h"
 #include "fe/CSkyLineCholesky.h"
-#include "tests/fe/CoutCapture.h"
-#include "tests/fe/Point.h"
+#include "tests/support/CoutCapture.h"
+#include "tests/support/Point.h"
 
 #include <gtest/gtest.h>
 

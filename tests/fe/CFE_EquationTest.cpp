@@ -1,12 +1,11 @@
 #include "fe/CDOF.h"
 #include "fe/CDenseMatrix.h"
 #include "fe/CFE_EquationLinearElastostatic.h"
-#include "fe/CFiniteElementIsoparametricSolid.h"
-#include "fe/CMaterialSolid.h"
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsLinear.h"
-#include "fe/CSkyLineCholesky.h"
-#include "tests/fe/Point.h"
+#include "tests/support/HexBlock.h"
+#include "tests/support/Point.h"
+#include "tests/support/SolidModel.h"
 
 #include <gtest/gtest.h>
 
@@ -22,128 +21,54 @@
 namespace
 {
 
-// A model held the way the project holds one, built in memory.
-struct Model
+// Nodes of the block placed by their grid point; cells are 8-node hexahedra or six
+// tetrahedra each.
+void Build(SolidModel& model, const HexBlock& block, bool tetrahedra,
+           const std::function<CDenseMatrix(unsigned, unsigned, unsigned)>& place)
 {
-  explicit Model(double E = 200.0, double nu = 0.3) : material(E, nu) {}
-
-  CNode* AddNode(double x, double y, double z)
+  for (const HexBlock::Lattice& p : block.lattice)
   {
-    ownedNodes.push_back(std::make_unique<CNode>(Point(x, y, z)));
-    nodes.push_back(ownedNodes.back().get());
-    return nodes.back();
+    model.AddNode(place(p[0], p[1], p[2]));
   }
-
-  CFiniteElement* AddElement(const std::vector<CNode*>& elementNodes, CShapeFunctions* family)
+  CShapeFunctions* hex = model.Family("Lagrange3D_8");
+  CShapeFunctions* tet = model.Family("Lagrange3D_4");
+  for (const std::vector<unsigned>& cell : block.cells)
   {
-    ownedElements.push_back(
-        std::make_unique<CFiniteElementIsoparametricSolid>(elementNodes, family));
-    CFiniteElement* element = ownedElements.back().get();
-    element->material = &material;
-    element->CreateDOFs();
-    elements.push_back(element);
-    return element;
-  }
-
-  // Builds and initialises the equation once every element has its DOFs.
-  CFE_EquationLinearElastostatic& Equation()
-  {
-    if (!equation)
+    if (!tetrahedra)
     {
-      equation = std::make_unique<CFE_EquationLinearElastostatic>(nodes, &elements, &matrix);
-      equation->Initialize();
+      std::vector<CNode*> hexNodes;
+      for (unsigned n : cell)
+      {
+        hexNodes.push_back(model.nodes[n]);
+      }
+      model.AddElement(hexNodes, hex);
+      continue;
     }
-    return *equation;
+    // Six tetrahedra round the diagonal from the cell's corner (0,0,0) to (1,1,1).
+    const HexBlock::Lattice origin = block.lattice[cell[0]];
+    auto corner = [&](const unsigned d[3]) {
+      return model.nodes[block.Node({origin[0] + d[0], origin[1] + d[1], origin[2] + d[2]})];
+    };
+    const unsigned axes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const auto& order : axes)
+    {
+      unsigned d[3] = {0, 0, 0};
+      std::vector<CNode*> tetNodes{corner(d)};
+      for (unsigned step = 0; step < 3; ++step)
+      {
+        d[order[step]] = 1;
+        tetNodes.push_back(corner(d));
+      }
+      model.AddElement(tetNodes, tet);
+    }
   }
-
-  void Solve()
-  {
-    Equation().Assemble();
-    Equation().Solve();
-  }
-
-  CMaterialSolidIsotropic material;
-  CShapeFunctionsLagrange3D_8 hex;
-  CShapeFunctionsLagrange3D_4 tet;
-  std::vector<std::unique_ptr<CNode>> ownedNodes;
-  std::vector<CNode*> nodes;
-  std::vector<std::unique_ptr<CFiniteElement>> ownedElements;
-  std::vector<CFiniteElement*> elements;
-  CSkyLineCholesky matrix;
-  std::unique_ptr<CFE_EquationLinearElastostatic> equation;
-};
-
-void Fix(CNode* node, int kind, double value)
-{
-  CDOF* dof = node->FindDOF(kind);
-  dof->fixed = true;
-  dof->value = value;
 }
 
-// A block of nx x ny x nz cells over [0, lx] x [0, ly] x [0, lz]; grid node (i, j, k) is
-// nodes[i + (nx + 1) (j + (ny + 1) k)]. Cells are hexahedra or six tetrahedra each.
-struct Block
+// The shared block is built from the 8-node family's node table.
+HexBlock LinearBlock(unsigned nx, unsigned ny, unsigned nz)
 {
-  unsigned nx, ny, nz;
-  double lx, ly, lz;
-
-  unsigned Index(unsigned i, unsigned j, unsigned k) const
-  {
-    return i + (nx + 1) * (j + (ny + 1) * k);
-  }
-  bool OnBoundary(unsigned i, unsigned j, unsigned k) const
-  {
-    return i == 0 || j == 0 || k == 0 || i == nx || j == ny || k == nz;
-  }
-
-  void Build(Model& model, bool tetrahedra,
-             const std::function<CDenseMatrix(unsigned, unsigned, unsigned)>& place) const
-  {
-    for (unsigned k = 0; k <= nz; ++k)
-    {
-      for (unsigned j = 0; j <= ny; ++j)
-      {
-        for (unsigned i = 0; i <= nx; ++i)
-        {
-          const CDenseMatrix x = place(i, j, k);
-          model.AddNode(x[0], x[1], x[2]);
-        }
-      }
-    }
-    for (unsigned k = 0; k < nz; ++k)
-    {
-      for (unsigned j = 0; j < ny; ++j)
-      {
-        for (unsigned i = 0; i < nx; ++i)
-        {
-          auto corner = [&](unsigned di, unsigned dj, unsigned dk)
-          { return model.nodes[Index(i + di, j + dj, k + dk)]; };
-          if (!tetrahedra)
-          {
-            model.AddElement({corner(0, 0, 0), corner(1, 0, 0), corner(1, 1, 0), corner(0, 1, 0),
-                              corner(0, 0, 1), corner(1, 0, 1), corner(1, 1, 1), corner(0, 1, 1)},
-                             &model.hex);
-            continue;
-          }
-          // Six tetrahedra round the diagonal from corner (0,0,0) to (1,1,1).
-          const unsigned axes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
-                                       {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-          for (const auto& order : axes)
-          {
-            unsigned d[3] = {0, 0, 0};
-            std::vector<CNode*> tetNodes{corner(0, 0, 0)};
-            for (unsigned step = 0; step < 3; ++step)
-            {
-              d[order[step]] = 1;
-              tetNodes.push_back(corner(d[0], d[1], d[2]));
-            }
-            model.AddElement(tetNodes, &model.tet);
-          }
-        }
-      }
-    }
-  }
-};
+  return HexBlock(CShapeFunctionsLagrange3D_8(), nx, ny, nz);
+}
 
 // u = A x + b.
 const double kGradient[3][3] = {{2e-3, -1e-3, 5e-4}, {1.5e-3, -2e-3, 1e-3}, {-5e-4, 3e-3, 1e-3}};
@@ -171,29 +96,29 @@ class PatchTest : public ::testing::TestWithParam<PatchCase>
 
 TEST_P(PatchTest, BoundaryHeldAtLinearFieldGivesItInside)
 {
-  const Block block{3, 3, 3, 3.0, 3.0, 3.0};
-  Model model;
+  const HexBlock block = LinearBlock(3, 3, 3);
+  SolidModel model;
   // A curved map of the whole block, with the interior nodes pushed off the grid as well.
-  block.Build(model, GetParam().tetrahedra,
-              [&](unsigned i, unsigned j, unsigned k)
-              {
-                double x = i, y = j, z = k;
-                if (!block.OnBoundary(i, j, k))
-                {
-                  x += 0.23 * std::sin(1.0 + 3 * i + 5 * j + 7 * k);
-                  y += 0.21 * std::sin(2.0 + 7 * i + 3 * j + 5 * k);
-                  z += 0.19 * std::sin(3.0 + 5 * i + 7 * j + 3 * k);
-                }
-                return Point(x + 0.05 * y * z, y + 0.04 * x * x, z - 0.03 * x * y);
-              });
+  Build(model, block, GetParam().tetrahedra,
+        [&](unsigned i, unsigned j, unsigned k)
+        {
+          double x = i, y = j, z = k;
+          if (!block.OnBoundary({i, j, k}))
+          {
+            x += 0.23 * std::sin(1.0 + 3 * i + 5 * j + 7 * k);
+            y += 0.21 * std::sin(2.0 + 7 * i + 3 * j + 5 * k);
+            z += 0.19 * std::sin(3.0 + 5 * i + 7 * j + 3 * k);
+          }
+          return Point(x + 0.05 * y * z, y + 0.04 * x * x, z - 0.03 * x * y);
+        });
   for (unsigned k = 0; k <= block.nz; ++k)
   {
     for (unsigned j = 0; j <= block.ny; ++j)
     {
       for (unsigned i = 0; i <= block.nx; ++i)
       {
-        CNode* node = model.nodes[block.Index(i, j, k)];
-        for (int kind = 0; kind < 3 && block.OnBoundary(i, j, k); ++kind)
+        CNode* node = model.nodes[block.Node({i, j, k})];
+        for (int kind = 0; kind < 3 && block.OnBoundary({i, j, k}); ++kind)
         {
           Fix(node, kind, LinearField(node->coordinates, kind));
         }
@@ -233,23 +158,23 @@ TEST(CFE_EquationTest, BarStretchedByPrescribedEndDisplacementHasUniformExactStr
   const double length = 4.0;
   const double delta = 0.01;
   const double nu = 0.3;
-  const Block block{4, 1, 1, length, 1.0, 1.0};
-  Model model(200.0, nu);
-  block.Build(model, false,
-              [&](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
+  const HexBlock block = LinearBlock(4, 1, 1);
+  SolidModel model(200.0, nu);
+  Build(model, block, false,
+        [&](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
   // Left face held in x, right face pulled to delta; three more constraints stop the rigid
   // motions without restraining the lateral contraction.
   for (unsigned k = 0; k <= 1; ++k)
   {
     for (unsigned j = 0; j <= 1; ++j)
     {
-      Fix(model.nodes[block.Index(0, j, k)], 0, 0.0);
-      Fix(model.nodes[block.Index(block.nx, j, k)], 0, delta);
+      Fix(model.nodes[block.Node({0, j, k})], 0, 0.0);
+      Fix(model.nodes[block.Node({block.nx, j, k})], 0, delta);
     }
   }
-  Fix(model.nodes[block.Index(0, 0, 0)], 1, 0.0);
-  Fix(model.nodes[block.Index(0, 0, 0)], 2, 0.0);
-  Fix(model.nodes[block.Index(0, 1, 0)], 2, 0.0);
+  Fix(model.nodes[block.Node({0, 0, 0})], 1, 0.0);
+  Fix(model.nodes[block.Node({0, 0, 0})], 2, 0.0);
+  Fix(model.nodes[block.Node({0, 1, 0})], 2, 0.0);
   model.Solve();
 
   const double strain = delta / length;
@@ -281,14 +206,14 @@ TEST(CFE_EquationTest, BarStretchedByPrescribedEndDisplacementHasUniformExactStr
 // element's own free block, computed here with a dense inverse.
 TEST(CFE_EquationTest, SingleHexahedronWithFaceFixedSolvesItsFreeBlock)
 {
-  Model model;
+  SolidModel model;
   const double corners[8][3] = {{0, 0, 0},   {1, 0, 0},     {1.1, 1, 0}, {0, 0.9, 0},
                                 {0.1, 0, 1}, {1, 0.1, 1.2}, {1, 1, 1},   {0, 1, 0.9}};
   for (const auto& c : corners)
   {
     model.AddNode(c[0], c[1], c[2]);
   }
-  CFiniteElement* element = model.AddElement(model.nodes, &model.hex);
+  CFiniteElement* element = model.AddElement(model.nodes, model.Family("Lagrange3D_8"));
   for (unsigned j = 0; j < 4; ++j)
   {
     for (int kind = 0; kind < 3; ++kind)
@@ -340,21 +265,21 @@ TEST(CFE_EquationTest, SingleHexahedronWithFaceFixedSolvesItsFreeBlock)
 
 TEST(CFE_EquationTest, AssemblingAgainGivesTheSameSolutionAndLateLoadsCount)
 {
-  Model model;
-  const Block block{2, 1, 1, 2.0, 1.0, 1.0};
-  block.Build(model, false,
-              [](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
+  SolidModel model;
+  const HexBlock block = LinearBlock(2, 1, 1);
+  Build(model, block, false,
+        [](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
   for (unsigned k = 0; k <= 1; ++k)
   {
     for (unsigned j = 0; j <= 1; ++j)
     {
       for (int kind = 0; kind < 3; ++kind)
       {
-        Fix(model.nodes[block.Index(0, j, k)], kind, 0.0);
+        Fix(model.nodes[block.Node({0, j, k})], kind, 0.0);
       }
     }
   }
-  CDOF* loaded = model.nodes[block.Index(2, 1, 1)]->FindDOF(2);
+  CDOF* loaded = model.nodes[block.Node({2, 1, 1})]->FindDOF(2);
   loaded->value = -1.0;
   model.Solve();
   const double first = loaded->solution;
@@ -373,10 +298,10 @@ TEST(CFE_EquationTest, AssemblingAgainGivesTheSameSolutionAndLateLoadsCount)
 
 TEST(CFE_EquationTest, SetFixedDOFPrescribesItsValue)
 {
-  Model model;
-  const Block block{1, 1, 1, 1.0, 1.0, 1.0};
-  block.Build(model, false,
-              [](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
+  SolidModel model;
+  const HexBlock block = LinearBlock(1, 1, 1);
+  Build(model, block, false,
+        [](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
   CFE_EquationLinearElastostatic& equation = model.Equation();
   for (int i = 0; i < 24; ++i)
   {
@@ -408,11 +333,10 @@ TEST(CFE_EquationTest, FailedSolveThrowsAndKeepsSolutions)
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
-    Model model(c.E, 0.3);
-    const Block block{1, 1, 1, 1.0, 1.0, 1.0};
-    block.Build(model, false,
-                [](unsigned i, unsigned j, unsigned k)
-                { return Point(i * 1.0, j * 1.0, k * 1.0); });
+    SolidModel model(c.E, 0.3);
+    const HexBlock block = LinearBlock(1, 1, 1);
+    Build(model, block, false,
+          [](unsigned i, unsigned j, unsigned k) { return Point(i * 1.0, j * 1.0, k * 1.0); });
     CFE_EquationLinearElastostatic& equation = model.Equation();
     for (CDOF* dof : equation.DOFs)
     {
@@ -452,7 +376,7 @@ TEST(CFE_EquationTest, FailedSolveThrowsAndKeepsSolutions)
 
 TEST(CFE_EquationTest, EquationWithoutDOFsSolvesNothing)
 {
-  Model model;
+  SolidModel model;
   model.AddNode(0, 0, 0);
   CFE_EquationLinearElastostatic& equation = model.Equation();
   EXPECT_TRUE(equation.DOFs.empty());
@@ -463,7 +387,7 @@ TEST(CFE_EquationTest, EquationWithoutDOFsSolvesNothing)
 
 TEST(CFE_EquationTest, NumberingFollowsNodesAndSkipsNodesWithoutDOFs)
 {
-  Model model;
+  SolidModel model;
   CNode* first = model.AddNode(0, 0, 0);
   model.AddNode(1, 0, 0);
   CNode* third = model.AddNode(2, 0, 0);
@@ -523,7 +447,7 @@ TEST(CFE_EquationTest, PrintResultsWritesTheDisplacementTable)
   };
   for (const Case& c : cases)
   {
-    Model model;
+    SolidModel model;
     for (const std::vector<double>& values : c.solutions)
     {
       CNode* node = model.AddNode(0, 0, 0);
@@ -567,19 +491,19 @@ TEST(CFE_EquationTest, CantileverTipDeflectionConvergesToBeamTheory)
   double previous = 0.0;
   for (const Mesh& mesh : meshes)
   {
-    Model model(E, 0.0);
-    const Block block{mesh.nx, mesh.nyz, mesh.nyz, length, 1.0, 1.0};
+    SolidModel model(E, 0.0);
+    const HexBlock block = LinearBlock(mesh.nx, mesh.nyz, mesh.nyz);
     const double step = 1.0 / mesh.nyz;
-    block.Build(model, false,
-                [&](unsigned i, unsigned j, unsigned k)
-                { return Point(i * length / mesh.nx, j * step, k * step); });
+    Build(model, block, false,
+          [&](unsigned i, unsigned j, unsigned k)
+          { return Point(i * length / mesh.nx, j * step, k * step); });
     for (unsigned k = 0; k <= mesh.nyz; ++k)
     {
       for (unsigned j = 0; j <= mesh.nyz; ++j)
       {
         for (int kind = 0; kind < 3; ++kind)
         {
-          Fix(model.nodes[block.Index(0, j, k)], kind, 0.0);
+          Fix(model.nodes[block.Node({0, j, k})], kind, 0.0);
         }
       }
     }
@@ -591,7 +515,7 @@ TEST(CFE_EquationTest, CantileverTipDeflectionConvergesToBeamTheory)
       {
         for (unsigned c = 0; c < 4; ++c)
         {
-          CNode* node = model.nodes[block.Index(mesh.nx, j + (c & 1), k + (c >> 1))];
+          CNode* node = model.nodes[block.Node({mesh.nx, j + (c & 1), k + (c >> 1)})];
           node->FindDOF(2)->value += cellLoad;
         }
       }
@@ -602,7 +526,7 @@ TEST(CFE_EquationTest, CantileverTipDeflectionConvergesToBeamTheory)
     {
       for (unsigned j = 0; j <= mesh.nyz; ++j)
       {
-        tip += model.nodes[block.Index(mesh.nx, j, k)]->FindDOF(2)->solution;
+        tip += model.nodes[block.Node({mesh.nx, j, k})]->FindDOF(2)->solution;
       }
     }
     const double ratio = -tip / ((mesh.nyz + 1) * (mesh.nyz + 1)) / beam;

@@ -1,6 +1,6 @@
 #include "fe/CNode.h"
 #include "fe/CDOF.h"
-#include "tests/fe/Point.h"
+#include "tests/support/Point.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/CShapeFunctionsLagrangeHex.h"
 #include "fe/CShapeFunctionsSerendip3D.h"
-#include "tests/fe/Point.h"
+#include "tests/support/Point.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "fe/CShapeFunctionsLinear.h"
-#include "tests/fe/Point.h"
+#include "tests/support/Point.h"
 
 #include <gtest/gtest.h>
 

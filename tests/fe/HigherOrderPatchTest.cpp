@@ -2,13 +2,17 @@
 #include "fe/CDenseMatrix.h"
 #include "fe/CFiniteElement.h"
 #include "fe/CNode.h"
-#include "tests/fe/Point.h"
-#include "tests/fe/StructuredHexMesh.h"
+#include "fe/CShapeFunctions.h"
+#include "fe/CShapeFunctionsFactory.h"
+#include "tests/support/HexBlock.h"
+#include "tests/support/Point.h"
+#include "tests/support/SolidModel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -16,6 +20,68 @@
 
 namespace
 {
+
+// A block of one family as a solvable model, the nodes placed from their lattice points in cell
+// units (lattice / order) and numbered with x slowest.
+struct BlockModel : SolidModel
+{
+  using Placement = std::function<CDenseMatrix(const CDenseMatrix& cellUnits)>;
+
+  BlockModel(const char* familyName, unsigned nx, unsigned ny, unsigned nz, const Placement& place,
+             double E, double nu)
+      : SolidModel(E, nu), family(Family(familyName)),
+        mesh(*family, nx, ny, nz, HexBlock::Numbering::XSlowest)
+  {
+    for (const HexBlock::Lattice& p : mesh.lattice)
+    {
+      AddNode(place(
+          Point(double(p[0]) / mesh.order, double(p[1]) / mesh.order, double(p[2]) / mesh.order)));
+    }
+    for (const std::vector<unsigned>& cell : mesh.cells)
+    {
+      std::vector<CNode*> cellNodes;
+      for (unsigned n : cell)
+      {
+        cellNodes.push_back(nodes[n]);
+      }
+      AddElement(cellNodes, family);
+    }
+    Equation();
+  }
+
+  CShapeFunctions* family;
+  HexBlock mesh;
+};
+
+// Share of each node of the family in the resultant of a uniform traction on the cell face where
+// natural coordinate `axis` equals `side`, for a flat face of constant area scale (a box cell).
+// The 4-point Gauss rule integrates every hexahedral family up to tricubic exactly.
+std::vector<double> FaceLoadShares(const CShapeFunctions& family, unsigned axis, double side)
+{
+  const double point[4] = {-0.861136311594052575, -0.339981043584856265, 0.339981043584856265,
+                           0.861136311594052575};
+  const double weight[4] = {0.347854845137453857, 0.652145154862546143, 0.652145154862546143,
+                            0.347854845137453857};
+  const unsigned n = static_cast<unsigned>(family.GetNumberOfNodes());
+  std::vector<double> shares(n, 0.0);
+  CDenseMatrix xi(3, 1);
+  CDenseMatrix N(n, 1);
+  for (unsigned a = 0; a < 4; ++a)
+  {
+    for (unsigned b = 0; b < 4; ++b)
+    {
+      xi[axis] = side;
+      xi[(axis + 1) % 3] = point[a];
+      xi[(axis + 2) % 3] = point[b];
+      family.Evaluate(xi, N);
+      for (unsigned i = 0; i < n; ++i)
+      {
+        shares[i] += 0.25 * weight[a] * weight[b] * N[i];
+      }
+    }
+  }
+  return shares;
+}
 
 // u = A x + b with a non-symmetric A, so rotation as well as strain.
 const double kGradient[3][3] = {{2e-3, -1e-3, 5e-4}, {1.5e-3, -2e-3, 1e-3}, {-5e-4, 3e-3, 1e-3}};
@@ -70,8 +136,8 @@ TEST_P(HigherOrderPatchTest, BoundaryHeldAtLinearFieldGivesItAtEveryInteriorNode
 {
   const PatchCase& c = GetParam();
   const std::unique_ptr<CShapeFunctions> family(CShapeFunctionsFactory::Create(c.family));
-  const unsigned order = StructuredHexMesh::LatticeOrder(*family);
-  StructuredHexModel model(
+  const unsigned order = HexBlock::LatticeOrder(*family);
+  BlockModel model(
       c.family, c.cells, c.cells, c.cells,
       [&](const CDenseMatrix& s) { return c.shaken ? BentAndShaken(s, order) : Bent(s); }, 1000.0,
       0.3);
@@ -87,7 +153,7 @@ TEST_P(HigherOrderPatchTest, BoundaryHeldAtLinearFieldGivesItAtEveryInteriorNode
     }
     for (int kind = 0; kind < 3; ++kind)
     {
-      model.Fix(n, kind, LinearField(model.nodes[n]->coordinates, kind));
+      Fix(model.nodes[n], kind, LinearField(model.nodes[n]->coordinates, kind));
     }
   }
   ASSERT_EQ(interior, c.interiorNodes);
@@ -146,20 +212,20 @@ INSTANTIATE_TEST_SUITE_P(Families, HigherOrderPatchTest,
 double CantileverDeflectionRatio(const char* familyName)
 {
   const double length = 10.0, h = 1.0, E = 1000.0, P = 1.0;
-  StructuredHexModel model(
+  BlockModel model(
       familyName, 10, 1, 1, [](const CDenseMatrix& s) { return s; }, E, 0.0);
   for (unsigned n = 0; n < model.nodes.size(); ++n)
   {
     for (int kind = 0; kind < 3 && model.mesh.lattice[n][0] == 0; ++kind)
     {
-      model.Fix(n, kind, 0.0);
+      Fix(model.nodes[n], kind, 0.0);
     }
   }
   const std::vector<unsigned>& tipCell = model.mesh.cells.back();
   const std::vector<double> shares = FaceLoadShares(*model.family, 0, 1.0);
   for (unsigned i = 0; i < tipCell.size(); ++i)
   {
-    model.DOF(tipCell[i], 2).value -= P * shares[i];
+    model.nodes[tipCell[i]]->FindDOF(2)->value -= P * shares[i];
   }
   model.Solve();
   CDenseMatrix u;

@@ -14,8 +14,9 @@
 #include "gui/cKorvanVtkWindow.h"
 #include "gui/cVTKRendererControl.h"
 #include "import/baseMolecularModel.h"
-#include "tests/fe/CoutCapture.h"
-#include "tests/fe/TextLines.h"
+#include "tests/gui/ModalDriver.h"
+#include "tests/support/CoutCapture.h"
+#include "tests/support/TextLines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +50,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -70,63 +70,6 @@ public:
   using cKorvanVtkWindow::loadFemData;
   using cKorvanVtkWindow::loadMolecularData;
   using cKorvanVtkWindow::UpdateModelView;
-};
-
-// Answers the modal widgets that come up, one handler each in order. A modal widget for which
-// no handler is left is counted and rejected, so a test cannot hang on it.
-class ModalDriver
-{
-public:
-  using Handler = std::function<void(QWidget*)>;
-
-  explicit ModalDriver(std::vector<Handler> handlers) : handlers(handlers.begin(), handlers.end())
-  {
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [this]() { Poll(); });
-    timer.start();
-  }
-
-  int Unexpected() const { return unexpected; }
-  bool Done() const { return handlers.empty(); }
-
-private:
-  void Poll()
-  {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible())
-    {
-      return;
-    }
-    if (modal == answered)
-    {
-      return;
-    }
-    answered = modal;
-    if (handlers.empty())
-    {
-      ++unexpected;
-      if (auto* box = qobject_cast<QMessageBox*>(modal))
-      {
-        ADD_FAILURE() << "unexpected message: " << box->text().toStdString();
-      }
-      QTimer::singleShot(0, modal, [modal]() { qobject_cast<QDialog*>(modal)->reject(); });
-      return;
-    }
-    Handler handler = handlers.front();
-    handlers.pop_front();
-    // Answered outside the timer's own slot: a dialog may run a modal box of its own meanwhile.
-    QTimer::singleShot(0, modal,
-                       [this, modal, handler]()
-                       {
-                         handler(modal);
-                         answered = nullptr;
-                       });
-  }
-
-  std::deque<Handler> handlers;
-  QWidget* answered = nullptr;
-  QTimer timer;
-  int unexpected = 0;
 };
 
 ModalDriver::Handler ChooseFile(const QString& path, int fileTypeIndex, QString* filter = nullptr)

@@ -7,7 +7,7 @@
 #include "gui/QtFEMProjPanel.h"
 #include "gui/QtMaterialEditor.h"
 #include "gui/VirtualTreeItem.h"
-#include "tests/fe/CoutCapture.h"
+#include "tests/support/CoutCapture.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <vtkActor.h>
 #include <vtkProperty.h>
@@ -25,52 +24,38 @@
 
 #include "Vtk/cVtkPropertySnapshot.h"
 #include "gui/cVTKPropertiesControl.h"
+#include "tests/gui/ModalDriver.h"
 
 namespace
 {
 using Rgb = std::array<double, 3>;
 
-// Runs the action on the modal widget once one is active; gives up after about three seconds.
-void OnModal(std::function<void(QWidget*)> action)
-{
-  auto* timer = new QTimer();
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout,
-                   [timer, tries, action]
-                   {
-                     QWidget* modal = QApplication::activeModalWidget();
-                     if (modal || ++*tries > 300)
-                     {
-                       timer->stop();
-                       timer->deleteLater();
-                       if (modal)
-                       {
-                         action(modal);
-                       }
-                     }
-                   });
-  timer->start(10);
-}
-
-// Clicks the button and reports whether a modal dialog opened (it is rejected at once).
+// Clicks the button and reports whether a modal widget opened (the driver rejects it at once).
 bool ClickOpensModal(QPushButton* button)
 {
-  bool opened = false;
-  QTimer::singleShot(200,
-                     [&opened]
-                     {
-                       if (QWidget* modal = QApplication::activeModalWidget())
-                       {
-                         opened = true;
-                         if (auto* dialog = qobject_cast<QDialog*>(modal))
-                         {
-                           dialog->reject();
-                         }
-                       }
-                     });
+  const ModalDriver driver({});
   button->click();
   QTest::qWait(300);
-  return opened;
+  return driver.Unexpected() > 0;
+}
+
+// Hands a colour dialog to the action, which closes it; any other modal widget fails the test
+// and is rejected, so the test cannot hang on it.
+ModalDriver::Handler OnColorDialog(std::function<void(QColorDialog*)> action)
+{
+  return [action](QWidget* modal)
+  {
+    if (auto* dialog = qobject_cast<QColorDialog*>(modal))
+    {
+      action(dialog);
+      return;
+    }
+    ADD_FAILURE() << "not a colour dialog: " << modal->metaObject()->className();
+    if (auto* other = qobject_cast<QDialog*>(modal))
+    {
+      other->reject();
+    }
+  };
 }
 
 void ExpectColorNear(const QColor& actual, const QColor& expected)
@@ -446,16 +431,8 @@ TEST_P(PanelColorTest, ColorDialogChoiceReachesSnapshotButtonAndProperty)
   { return c.EdgeButton ? Panel->GetSnapshot()->EdgeColor : Panel->GetSnapshot()->Color; };
   auto propertyColor = [&]
   {
-    Rgb rgb;
-    if (c.EdgeButton)
-    {
-      Property->GetEdgeColor(rgb.data());
-    }
-    else
-    {
-      Property->GetDiffuseColor(rgb.data());
-    }
-    return rgb;
+    return c.EdgeButton ? ColorOf(Property, &vtkProperty::GetEdgeColor)
+                        : ColorOf(Property, &vtkProperty::GetDiffuseColor);
   };
   const Rgb snapshotBefore = snapshotColor();
   AutoApplyBox()->setChecked(c.AutoApply);
@@ -465,14 +442,9 @@ TEST_P(PanelColorTest, ColorDialogChoiceReachesSnapshotButtonAndProperty)
   QColor chosen;
   QColor offered;
   bool dialogSeen = false;
-  OnModal(
-      [&](QWidget* modal)
+  const ModalDriver::Handler answer = OnColorDialog(
+      [&](QColorDialog* dialog)
       {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        if (!dialog)
-        {
-          return;
-        }
         dialogSeen = true;
         offered = dialog->currentColor();
         EXPECT_EQ(dialog->parentWidget(), nullptr);
@@ -486,6 +458,7 @@ TEST_P(PanelColorTest, ColorDialogChoiceReachesSnapshotButtonAndProperty)
           dialog->reject();
         }
       });
+  const ModalDriver driver({answer});
   button->click();
 
   ASSERT_TRUE(dialogSeen);
@@ -521,12 +494,8 @@ TEST_P(PanelColorTest, ColorDialogChoiceReachesSnapshotButtonAndProperty)
   ExpectRgbNear(propertyColor().data(), chosenRgb, 1e-12);
   if (!c.EdgeButton)
   {
-    Rgb ambient;
-    Rgb specular;
-    Property->GetAmbientColor(ambient.data());
-    Property->GetSpecularColor(specular.data());
-    ExpectRgbNear(ambient.data(), chosenRgb, 1e-12);
-    ExpectRgbNear(specular.data(), chosenRgb, 1e-12);
+    ExpectRgbNear(ColorOf(Property, &vtkProperty::GetAmbientColor).data(), chosenRgb, 1e-12);
+    ExpectRgbNear(ColorOf(Property, &vtkProperty::GetSpecularColor).data(), chosenRgb, 1e-12);
   }
 }
 
@@ -563,19 +532,15 @@ TEST_F(BoundPanelFixture, ColourChosenAfterTheActorWentIsIgnored)
   QSignalSpy applied(Panel.get(), &cVTKPropertiesControl::dataChanged);
   AutoApplyBox()->setChecked(true);
   bool dialogSeen = false;
-  OnModal(
-      [&](QWidget* modal)
+  const ModalDriver::Handler answer = OnColorDialog(
+      [&](QColorDialog* dialog)
       {
-        auto* dialog = qobject_cast<QColorDialog*>(modal);
-        if (!dialog)
-        {
-          return;
-        }
         dialogSeen = true;
         Actor = nullptr;
         dialog->setCurrentColor(Qt::yellow);
         dialog->accept();
       });
+  const ModalDriver driver({answer});
   ColorButton()->click();
 
   ASSERT_TRUE(dialogSeen);

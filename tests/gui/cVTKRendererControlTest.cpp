@@ -316,6 +316,40 @@ TEST_F(RendererControlFixture, CheckBoxesHideAndShowActorsAndKeepTheRows)
   EXPECT_EQ(List()->item(0)->checkState(), Qt::Checked);
 }
 
+// A view object that leaves the scene takes its actor with it before the window refreshes the
+// list; the row left behind must not reach the freed actor.
+TEST_F(RendererControlFixture, RowWhoseActorIsGoneDoesNothing)
+{
+  AddSphere("Other", 10.0);
+  vtkWeakPointer<vtkActor> gone = AddSphere("Sphere", 0.0);
+  MakeControl();
+  QListWidgetItem* row = Row("Sphere");
+  ASSERT_NE(row, nullptr);
+  RemoveProp(Scene.get(), gone, "Sphere");
+  // The renderer's actor collection keeps what it last listed until it is listed again.
+  Scene->GetRenderer()->GetActors();
+  Actors.pop_back();
+  ASSERT_EQ(gone, nullptr);
+  double position[3];
+  Scene->GetRenderer()->GetActiveCamera()->GetPosition(position);
+
+  row->setCheckState(Qt::Unchecked);
+  List()->setCurrentItem(row);
+  ResetButton()->click();
+
+  EXPECT_EQ(Spy->count(), 0);
+  EXPECT_EQ(Panel()->GetProperty(), nullptr);
+  double after[3];
+  Scene->GetRenderer()->GetActiveCamera()->GetPosition(after);
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_EQ(after[i], position[i]);
+  }
+  Control->RefreshList();
+  ASSERT_EQ(List()->count(), 1);
+  EXPECT_EQ(List()->item(0)->text(), QString("Other"));
+}
+
 struct ResetCase
 {
   const char* Label;

@@ -9,7 +9,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsLinear.h"
 #include "fe/CSkyLineCholesky.h"
-#include "tests/fe/CoutCapture.h"
+#include "tests/support/CoutCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/fe/TextLines.h"
+#include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "fe/CFiniteElement.h"
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
-#include "tests/fe/CoutCapture.h"
+#include "tests/support/CoutCapture.h"
 
 #include <gtest/gtest.h>
 

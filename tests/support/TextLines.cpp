@@ -1,11 +1,8 @@
-#pragma once
+#include "tests/support/TextLines.h"
 
 #include <sstream>
-#include <string>
-#include <vector>
 
-// The text split at its line ends, without them.
-inline std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> Lines(const std::string& text)
 {
   std::vector<std::string> lines;
   std::istringstream in(text);
