@@ -5,6 +5,7 @@
 class CFEMProject1;
 class QFrame;
 class QItemSelectionModel;
+class QScrollArea;
 class QModelIndex;
 class QTreeView;
 class QtFEMProjModel;
@@ -32,10 +33,16 @@ protected slots:
   void OncurrentItemChanged(const QModelIndex& current, const QModelIndex& previous);
 
 private:
+  // Gives the editor frame its share of the height when the editor shows, all of it back to
+  // the tree when the editor hides.
+  void ShareHeightWithEditor(bool editorShown);
+
   QtFEMProjModel* model;
   QTreeView* treeView;
   QItemSelectionModel* selectionModel;
   QFrame* editorFrame;
   QtMaterialEditor* materialEditor;
   CFEMProject1* project;
+  // Holds the material editor inside the editor frame.
+  QScrollArea* editorScroll;
 };

@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QResource>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -405,7 +406,10 @@ TEST_F(MainWindowTest, WindowHasTitleStatusDocksAndVtkWidget)
     EXPECT_EQ(window->dockWidgetArea(docks[i]), Qt::LeftDockWidgetArea);
     EXPECT_EQ(docks[i]->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   }
-  EXPECT_EQ(docks[0]->widget(), window->GetRendererControl());
+  // The renderer control scrolls inside its dock when the window is too low for it.
+  auto* sceneObjectsScroll = qobject_cast<QScrollArea*>(docks[0]->widget());
+  ASSERT_NE(sceneObjectsScroll, nullptr);
+  EXPECT_EQ(sceneObjectsScroll->widget(), window->GetRendererControl());
   EXPECT_EQ(docks[1]->widget(), nullptr);
   EXPECT_EQ(docks[2]->widget(), window->GetProjectPanel());
   EXPECT_EQ(window->GetProjectPanel()->parent(), docks[2]);
