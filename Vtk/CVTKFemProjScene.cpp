@@ -1,5 +1,8 @@
 #include "Vtk/CVTKFemProjScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <vtkClipDataSet.h>
 #include <vtkDoubleArray.h>
 #include <vtkGlyph3D.h>
@@ -137,7 +140,8 @@ void CVTKFemProjScene::PlaceClippingPlane(const ClippingPlane& plane)
   source->Update();
   double bounds[6];
   source->GetOutput()->GetBounds(bounds);
-  if (!vtkMath::AreBoundsInitialized(bounds))
+  if (!vtkMath::AreBoundsInitialized(bounds) ||
+      !std::all_of(bounds, bounds + 6, [](double b) { return std::isfinite(b); }))
   {
     return;
   }

@@ -98,7 +98,7 @@ void QtFEMProjPanel::OncurrentItemChanged(const QModelIndex& current, const QMod
       editorScroll->setFrameShape(QFrame::NoFrame);
       editorScroll->setWidgetResizable(true);
       editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      materialEditor = new QtMaterialEditor(editorFrame);
+      materialEditor = new QtMaterialEditor(editorScroll);
       editorScroll->setWidget(materialEditor);
       // A scroll area asks for room for both scroll bars; the first row of the editor is enough.
       editorScroll->setMinimumHeight(materialEditor->GetNamesBox()->sizeHint().height() +

@@ -5,8 +5,8 @@
 class CFEMProject1;
 class QFrame;
 class QItemSelectionModel;
-class QScrollArea;
 class QModelIndex;
+class QScrollArea;
 class QTreeView;
 class QtFEMProjModel;
 class QtMaterialEditor;
@@ -26,7 +26,7 @@ public:
 
   QTreeView* GetTreeView() const { return treeView; }
   QtFEMProjModel* GetModel() const { return model; }
-  // Null until a material row first becomes current.
+  // Null until a material row first becomes current; it scrolls inside the editor frame.
   QtMaterialEditor* GetMaterialEditor() const { return materialEditor; }
 
 protected slots:
