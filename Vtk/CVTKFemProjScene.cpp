@@ -1,5 +1,8 @@
 #include "Vtk/CVTKFemProjScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <vtkClipDataSet.h>
 #include <vtkDoubleArray.h>
 #include <vtkGlyph3D.h>
@@ -58,6 +61,11 @@ int CVTKFemProjScene::SetFemProject(CFEMProject1* project)
   FemView->SetProject(project);
   AddViewObject(FemView.get());
   FemView->UpdateScalarField(this);
+  // The planes stay, but where they stood for the last model they may cut all of this one away.
+  for (const ClippingPlane& plane : ClippingPlanes)
+  {
+    PlaceClippingPlane(plane);
+  }
   // The grid leaves out cells it cannot draw and never throws inside the pipeline; the error
   // surfaces here, where the first pipeline update of the new project would have raised it.
   if (project)
@@ -116,25 +124,37 @@ void CVTKFemProjScene::ShowClippingPlane()
   vtkRenderWindowInteractor* interactor = GetInteractor();
   widget->SetInteractor(interactor);
   widget->SetPlaceFactor(1.25);
-  // An unplaced widget shows nothing that can be grabbed: it goes on the FE grid's bounds.
-  CvtkFEMProjectSource* source = FemView->GetSource();
-  source->Update();
-  double bounds[6];
-  source->GetOutput()->GetBounds(bounds);
-  if (vtkMath::AreBoundsInitialized(bounds))
-  {
-    widget->PlaceWidget(bounds);
-    // Placing sizes the widget but leaves the plane at the world origin, often outside the
-    // grid, where it neither clips nor can be grabbed.
-    widget->SetOrigin((bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
-                      (bounds[4] + bounds[5]) / 2);
-  }
+  PlaceClippingPlane(ClippingPlanes.back());
   callback->Attach(widget);
   // A widget cannot be enabled without an interactor.
   if (interactor)
   {
     widget->SetEnabled(1);
   }
+}
+
+void CVTKFemProjScene::PlaceClippingPlane(const ClippingPlane& plane)
+{
+  // An unplaced widget shows nothing that can be grabbed: it goes on the FE grid's bounds.
+  CvtkFEMProjectSource* source = FemView->GetSource();
+  source->Update();
+  double bounds[6];
+  source->GetOutput()->GetBounds(bounds);
+  if (!vtkMath::AreBoundsInitialized(bounds) ||
+      !std::all_of(bounds, bounds + 6, [](double b) { return std::isfinite(b); }))
+  {
+    return;
+  }
+  // Placing turns the plane back to face +x: the direction the user gave it is kept.
+  double normal[3];
+  plane.Widget->GetNormal(normal);
+  plane.Widget->PlaceWidget(bounds);
+  plane.Widget->SetNormal(normal);
+  // Placing sizes the widget but leaves the plane at the world origin, often outside the
+  // grid, where it neither clips nor can be grabbed.
+  plane.Widget->SetOrigin((bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
+                          (bounds[4] + bounds[5]) / 2);
+  plane.Callback->TakePlane(plane.Widget);
 }
 
 cVtkFemViewObject* CVTKFemProjScene::GetFemView() const

@@ -41,7 +41,8 @@ public:
   // Always 1.
   int LoadMolecules(GLW::baseMolecularModel* model);
   // Adds one more interactive plane, placed on the FE grid, whose clip filter goes right after
-  // the FE source; the planes of earlier calls keep clipping.
+  // the FE source; the planes of earlier calls keep clipping. Each new project places every
+  // plane again on its own grid.
   void ShowClippingPlane() override;
 
   cVtkFemViewObject* GetFemView() const;
@@ -61,6 +62,10 @@ private:
     cVtkPlaneClipperClbk* Callback;
     vtkImplicitPlaneWidget* Widget;
   };
+
+  // Puts the widget on the FE grid's bounds with its plane through the centre, and the clipper
+  // with it; without a grid the plane stays where it is.
+  void PlaceClippingPlane(const ClippingPlane& plane);
 
   vtkSmartPointer<cVtkMoleculeModelSource> MoleculeSource;
   std::unique_ptr<cVtkGlyph3D> MoleculeView;

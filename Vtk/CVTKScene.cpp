@@ -54,12 +54,9 @@ void CVTKScene::DetachFromWindow(vtkRenderWindow* window)
   {
     return;
   }
+  // Only the renderer leaves: the scene keeps the window, whose interactor and depth-peeling
+  // settings stay reachable until another window is set.
   window->RemoveRenderer(Renderer);
-  // A detached window is no longer ours to adjust.
-  if (window == RenderWindow)
-  {
-    RenderWindow = nullptr;
-  }
 }
 
 void CVTKScene::SetObjectName(vtkObjectBase* object, const std::string& name)

@@ -10,10 +10,18 @@
 #include <vtkScalarBarActor.h>
 #include <vtkScalarBarRepresentation.h>
 #include <vtkScalarBarWidget.h>
+#include <vtkTextProperty.h>
 
 #include "Vtk/CVTKScene.h"
 #include "Vtk/cVtkContours.h"
+#include "Vtk/cVtkScalarBarActor.h"
 #include "Vtk/cVtkSurfaceContours.h"
+
+namespace
+{
+// Points at VTK's 72 dpi, so about as many pixels.
+const int TitleFontSize = 16;
+} // namespace
 
 cScalarField::cScalarField(const std::string& name, vtkDataArray* scalars, int count)
     : cVtkViewObject(""), Title(name), Scalars(scalars), Count(count)
@@ -50,6 +58,7 @@ cScalarField::cScalarField(const std::string& name, vtkDataArray* scalars, int c
   ScalarBarWidget = vtkSmartPointer<vtkScalarBarWidget>::New();
   ScalarBarWidget->CreateDefaultRepresentation();
   vtkScalarBarRepresentation* representation = ScalarBarWidget->GetScalarBarRepresentation();
+  representation->SetScalarBarActor(vtkSmartPointer<cVtkScalarBarActor>::New());
   // A wide, low viewport would otherwise turn the bar horizontal.
   representation->SetAutoOrient(false);
   representation->SetOrientation(1);
@@ -57,6 +66,11 @@ cScalarField::cScalarField(const std::string& name, vtkDataArray* scalars, int c
   representation->SetPosition2(0.1, 0.75);
   ScalarBarActor = ScalarBarWidget->GetScalarBarActor();
   ScalarBarActor->SetTitle(Title.c_str());
+  // One size for every title and window, as large as the text of the window's own widgets and
+  // a little more: a one-letter name no longer towers over the bar, a long one stays legible.
+  ScalarBarActor->GetTitleTextProperty()->SetFontSize(TitleFontSize);
+  // The top label sits half above the colours: keep it off the title.
+  ScalarBarActor->SetVerticalTitleSeparation(TitleFontSize / 2);
   ScalarBarActor->SetLookupTable(LookupTable);
   ScalarBarActor->SetTextPosition(vtkScalarBarActor::PrecedeScalarBar);
   ScalarBarActor->SetNumberOfLabels(Count);

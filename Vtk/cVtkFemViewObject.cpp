@@ -38,6 +38,9 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
   SetupMainView(MainView->GetActor());
 
   vtkNew<vtkDataSetMapper> pointsMapper;
+  // The nodes keep their own colour: mapped through VTK's default table over 0 to 1 the point
+  // scalars would contradict the scalar bar of the main view.
+  pointsMapper->SetScalarVisibility(0);
   PointsView = std::make_unique<cVtkSimpleObject<vtkDataSetMapper>>(pointsMapper.GetPointer(),
                                                                     "Points view");
   SetupPointsView(PointsView->GetActor());

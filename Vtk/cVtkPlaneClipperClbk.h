@@ -22,6 +22,9 @@ public:
   // Copies the plane of a calling vtkImplicitPlaneWidget; other callers are ignored.
   void Execute(vtkObject* caller, unsigned long eventId, void* callData) override;
 
+  // Copies the widget's plane into the clipper's, as an interaction step would.
+  void TakePlane(vtkImplicitPlaneWidget* widget);
+
   vtkPlane* GetPlane() const { return Plane; }
   vtkClipDataSet* GetClipper() const { return Clipper; }
 
@@ -32,8 +35,6 @@ protected:
 private:
   cVtkPlaneClipperClbk(const cVtkPlaneClipperClbk&) = delete;
   void operator=(const cVtkPlaneClipperClbk&) = delete;
-
-  void TakePlane(vtkImplicitPlaneWidget* widget);
 
   // Declared first so the clipper is released before its plane.
   vtkSmartPointer<vtkPlane> Plane;

@@ -6,6 +6,7 @@ class CFEMProject1;
 class QFrame;
 class QItemSelectionModel;
 class QModelIndex;
+class QScrollArea;
 class QTreeView;
 class QtFEMProjModel;
 class QtMaterialEditor;
@@ -25,17 +26,23 @@ public:
 
   QTreeView* GetTreeView() const { return treeView; }
   QtFEMProjModel* GetModel() const { return model; }
-  // Null until a material row first becomes current.
+  // Null until a material row first becomes current; it scrolls inside the editor frame.
   QtMaterialEditor* GetMaterialEditor() const { return materialEditor; }
 
 protected slots:
   void OncurrentItemChanged(const QModelIndex& current, const QModelIndex& previous);
 
 private:
+  // Gives the editor frame its share of the height when the editor shows, all of it back to
+  // the tree when the editor hides.
+  void ShareHeightWithEditor(bool editorShown);
+
   QtFEMProjModel* model;
   QTreeView* treeView;
   QItemSelectionModel* selectionModel;
   QFrame* editorFrame;
   QtMaterialEditor* materialEditor;
   CFEMProject1* project;
+  // Holds the material editor inside the editor frame.
+  QScrollArea* editorScroll;
 };

@@ -81,16 +81,19 @@ QVariant VirtuaTreeModel::data(const QModelIndex& index, int role) const
 
 QVariant VirtuaTreeModel::headerData(int section, Qt::Orientation, int role) const
 {
-  if (role == Qt::DisplayRole)
+  // Only the display role carries a text: the header reads a text in the size-hint role as an
+  // invalid size, and then draws itself 0 pixels high.
+  if (role != Qt::DisplayRole)
   {
-    if (section == 0)
-    {
-      return QStringLiteral("Data");
-    }
-    if (section == 1)
-    {
-      return QStringLiteral("Summary");
-    }
+    return QVariant();
+  }
+  if (section == 0)
+  {
+    return QStringLiteral("Data");
+  }
+  if (section == 1)
+  {
+    return QStringLiteral("Summary");
   }
   return QString();
 }

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 
@@ -28,7 +30,19 @@ cKorvanVtkWindow::cKorvanVtkWindow()
   scene->SetRenderWindow(vtkWidget->renderWindow());
   connect(rendererControl, &cVTKRendererControl::SceneChanged, this,
           &cKorvanVtkWindow::UpdateModelView);
-  sceneObjectsDock->setWidget(rendererControl);
+  // The list, the property panel and the camera switches need more height than a small
+  // window leaves beside the other docks: they scroll rather than spill under the next dock.
+  auto* sceneObjectsScroll = new QScrollArea(sceneObjectsDock);
+  sceneObjectsScroll->setFrameShape(QFrame::NoFrame);
+  sceneObjectsScroll->setWidgetResizable(true);
+  sceneObjectsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sceneObjectsScroll->setWidget(rendererControl);
+  sceneObjectsScroll->setMinimumWidth(rendererControl->minimumSizeHint().width() +
+                                      sceneObjectsScroll->verticalScrollBar()->sizeHint().width());
+  sceneObjectsDock->setWidget(sceneObjectsScroll);
+  // Weights, not pixels: the scene objects and the project tree share the column about evenly,
+  // the empty display dock keeps little more than its title.
+  resizeDocks({sceneObjectsDock, displayDock, projectDock}, {50, 1, 45}, Qt::Vertical);
   immediateModeAction->setChecked(IsImmediateMode());
 }
 

@@ -810,6 +810,124 @@ TEST(CVTKFemProjSceneTest, SecondClippingPlaneGoesBeforeTheFirstAndBothClip)
   EXPECT_NEAR(bounds[3], 3.0, 1e-6);
 }
 
+// How the second model of a reload lies against a plane made for the first, a 4 x 2 x 2 block
+// at the origin whose plane may have been dragged before the reload.
+struct ReloadCase
+{
+  const char* name;
+  int nx, ny, nz;
+  double shift[3];
+  // The plane of the first model after a drag; a zero normal means no drag.
+  double dragOrigin[3];
+  double dragNormal[3];
+};
+
+void PrintTo(const ReloadCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class ClippingPlaneReloadTest : public ::testing::TestWithParam<ReloadCase>
+{
+};
+
+TEST_P(ClippingPlaneReloadTest, PlaneIsPlacedAgainOnTheNewGridAndKeepsPartOfIt)
+{
+  const ReloadCase& c = GetParam();
+  auto first = MakeHexBlock(4, 2, 2, FirstNodeNumber);
+  auto second = MakeHexBlock(c.nx, c.ny, c.nz, FirstNodeNumber);
+  for (CNode* node : second->nodes)
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      node->coordinates(i, 0) += c.shift[i];
+    }
+  }
+  Window w;
+  CVTKFemProjScene scene;
+  scene.SetRenderWindow(w.window);
+  scene.SetFemProject(first.get());
+  scene.ShowClippingPlane();
+  vtkImplicitPlaneWidget* widget = scene.GetClippingPlaneWidget(0);
+  cVtkPlaneClipperClbk* callback = scene.GetClippingPlaneCallback(0);
+  const bool dragged = c.dragNormal[0] != 0.0 || c.dragNormal[1] != 0.0 || c.dragNormal[2] != 0.0;
+  if (dragged)
+  {
+    widget->SetOrigin(c.dragOrigin[0], c.dragOrigin[1], c.dragOrigin[2]);
+    widget->SetNormal(c.dragNormal[0], c.dragNormal[1], c.dragNormal[2]);
+    widget->InvokeEvent(vtkCommand::InteractionEvent, nullptr);
+  }
+  double normal[3];
+  widget->GetNormal(normal);
+
+  scene.SetFemProject(second.get());
+  ASSERT_EQ(scene.GetClippingPlaneCount(), 1u) << "the planes are kept across loads";
+  EXPECT_EQ(scene.GetFemView()->GetPipeline()->At(1), callback->GetClipper());
+
+  const double centre[3] = {c.shift[0] + c.nx / 2.0, c.shift[1] + c.ny / 2.0,
+                            c.shift[2] + c.nz / 2.0};
+  double origin[3];
+  double planeOrigin[3];
+  double planeNormal[3];
+  double widgetNormal[3];
+  widget->GetOrigin(origin);
+  widget->GetNormal(widgetNormal);
+  callback->GetPlane()->GetOrigin(planeOrigin);
+  callback->GetPlane()->GetNormal(planeNormal);
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(origin[i], centre[i], 1e-9) << "axis " << i;
+    EXPECT_NEAR(widgetNormal[i], normal[i], 1e-9) << "the user's direction stays";
+    EXPECT_DOUBLE_EQ(planeOrigin[i], origin[i]) << "the clipper follows the widget";
+    EXPECT_DOUBLE_EQ(planeNormal[i], widgetNormal[i]);
+  }
+  // The plane the widget draws spans the new grid's bounds, grown by the place factor.
+  const int axis = std::abs(normal[0]) > 0.5 ? 0 : (std::abs(normal[1]) > 0.5 ? 1 : 2);
+  const double extent[3] = {double(c.nx), double(c.ny), double(c.nz)};
+  vtkNew<vtkPolyData> drawn;
+  widget->GetPolyData(drawn);
+  double span[6];
+  drawn->GetBounds(span);
+  for (int i = 0; i < 3; ++i)
+  {
+    if (i != axis)
+    {
+      EXPECT_NEAR(span[2 * i], centre[i] - 0.625 * extent[i], 1e-9) << "axis " << i;
+      EXPECT_NEAR(span[2 * i + 1], centre[i] + 0.625 * extent[i], 1e-9) << "axis " << i;
+    }
+  }
+
+  // The new model stays visible: the clipper keeps cells, on the side the normal points to.
+  callback->GetClipper()->Update();
+  EXPECT_GT(callback->GetClipper()->GetOutput()->GetNumberOfCells(), 0);
+  double bounds[6];
+  GridBounds(MainViewInput(scene), bounds);
+  const double low = c.shift[axis];
+  const double high = c.shift[axis] + extent[axis];
+  if (normal[axis] > 0)
+  {
+    EXPECT_NEAR(bounds[2 * axis], centre[axis], 1e-6);
+    EXPECT_NEAR(bounds[2 * axis + 1], high, 1e-6);
+  }
+  else
+  {
+    EXPECT_NEAR(bounds[2 * axis], low, 1e-6);
+    EXPECT_NEAR(bounds[2 * axis + 1], centre[axis], 1e-6);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, ClippingPlaneReloadTest,
+    ::testing::Values(
+        // Wholly behind the first plane, which would cut it all away.
+        ReloadCase{"BehindThePlane", 4, 2, 2, {-100.0, 0.0, 0.0}, {0, 0, 0}, {0, 0, 0}},
+        ReloadCase{"LargerAndFar", 8, 6, 4, {250.0, -40.0, 7.0}, {0, 0, 0}, {0, 0, 0}},
+        ReloadCase{"SmallInsideTheOld", 1, 1, 1, {0.0, 0.0, 0.0}, {0, 0, 0}, {0, 0, 0}},
+        // Dragged to face -z at the first block's floor; the new block lies above it.
+        ReloadCase{"DraggedThenAbove", 2, 2, 2, {0.0, 0.0, 10.0}, {2.0, 1.0, 0.5}, {0, 0, -1}},
+        ReloadCase{"DraggedAlongY", 2, 4, 2, {-30.0, -30.0, 0.0}, {2.0, 1.5, 1.0}, {0, 1, 0}}),
+    [](const ::testing::TestParamInfo<ReloadCase>& info) { return std::string(info.param.name); });
+
 TEST(CVTKFemProjSceneTest, EverythingTheSceneMadeIsReleasedWithIt)
 {
   auto project = MakeHexBlock(2, 1, 1, FirstNodeNumber);

@@ -194,10 +194,54 @@ TEST(CVTKSceneTest, SetRenderWindowPreparesWindowForDepthPeeling)
 
     scene.DetachFromWindow(window);
     EXPECT_FALSE(window->HasRenderer(scene.GetRenderer()));
-    EXPECT_EQ(scene.GetRenderWindow(), nullptr);
   }
   EXPECT_EQ(window->GetRenderers()->GetNumberOfItems(), 0);
 }
+
+struct DetachCase
+{
+  const char* name;
+  bool peelingBeforeDetach;
+  // The window's settings after the switch that follows the detach.
+  int alphaBitPlanes;
+  int multiSamples;
+};
+
+class CVTKSceneDetachTest : public ::testing::TestWithParam<DetachCase>
+{
+};
+
+// Detaching takes the renderer out and nothing else: the interactor is still the window's and
+// depth peeling still switches the window's settings, in either direction.
+TEST_P(CVTKSceneDetachTest, DetachKeepsTheWindowForInteractorAndDepthPeeling)
+{
+  const DetachCase& c = GetParam();
+  auto window = MakeOffscreenWindow();
+  vtkNew<vtkRenderWindowInteractor> interactor;
+  interactor->SetRenderWindow(window);
+  CVTKScene scene;
+  scene.SetRenderWindow(window);
+  window->SetAlphaBitPlanes(0);
+  window->SetMultiSamples(4);
+  scene.SetDepthPeeling(c.peelingBeforeDetach);
+
+  scene.DetachFromWindow(window);
+  EXPECT_FALSE(window->HasRenderer(scene.GetRenderer()));
+  EXPECT_EQ(scene.GetRenderWindow(), window.GetPointer());
+  ASSERT_NE(scene.GetInteractor(), nullptr);
+  EXPECT_EQ(scene.GetInteractor(), interactor.GetPointer());
+
+  scene.SetDepthPeeling(!c.peelingBeforeDetach);
+  EXPECT_EQ(scene.GetRenderer()->GetUseDepthPeeling(), c.peelingBeforeDetach ? 0 : 1);
+  EXPECT_EQ(window->GetAlphaBitPlanes(), c.alphaBitPlanes);
+  EXPECT_EQ(window->GetMultiSamples(), c.multiSamples);
+}
+
+INSTANTIATE_TEST_SUITE_P(PeelingStates, CVTKSceneDetachTest,
+                         ::testing::Values(DetachCase{"SwitchOnAfterDetach", false, 1, 0},
+                                           DetachCase{"SwitchOffAfterDetach", true, 0, 4}),
+                         [](const ::testing::TestParamInfo<DetachCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST(CVTKSceneTest, DepthPeelingRestoresSettingsSavedWhenSwitchedOn)
 {

@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +23,8 @@
 #include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkImplicitPlaneWidget.h>
+#include <vtkMapper.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
@@ -327,6 +332,92 @@ TEST_P(RenderBaselineTest, MatchesBaseline)
   EXPECT_LT(d.mean, 1.0) << "image made: " << made;
   EXPECT_LT(d.strayShare, 0.005) << "image made: " << made;
 }
+
+// The nodes nearest the camera, where nothing but their own faces lies in front of them.
+std::vector<vtkIdType> NearestPoints(vtkDataSet* points, vtkCamera* camera, std::size_t count)
+{
+  double eye[3];
+  camera->GetPosition(eye);
+  std::vector<std::pair<double, vtkIdType>> byDistance;
+  for (vtkIdType p = 0; p < points->GetNumberOfPoints(); ++p)
+  {
+    double x[3];
+    points->GetPoint(p, x);
+    byDistance.emplace_back(vtkMath::Distance2BetweenPoints(x, eye), p);
+  }
+  std::sort(byDistance.begin(), byDistance.end());
+  std::vector<vtkIdType> nearest;
+  for (std::size_t i = 0; i < std::min(count, byDistance.size()); ++i)
+  {
+    nearest.push_back(byDistance[i].second);
+  }
+  return nearest;
+}
+
+class PointsColourTest : public ::testing::TestWithParam<RenderCase>
+{
+};
+
+// The nodes are drawn in the points view's own colour (0.25, 0.15, 0.65), whatever scalars
+// the grid carries: lighting may darken it, but its hue stays.
+TEST_P(PointsColourTest, NodesShowThePointsViewColour)
+{
+  const RenderCase& c = GetParam();
+  Stage stage;
+  c.build(stage);
+  stage.window->Render();
+  vtkSmartPointer<vtkImageData> image = Capture(stage.window);
+  WritePng(image, ImageDirectory() / (std::string(c.name) + "_points.png"));
+
+  vtkRenderer* renderer = stage.scene->GetRenderer();
+  vtkMapper* mapper = stage.scene->GetFemView()->GetPointsView()->GetMapper();
+  EXPECT_EQ(mapper->GetScalarVisibility(), 0);
+  vtkDataSet* points = mapper->GetInput();
+  ASSERT_NE(points, nullptr);
+  ASSERT_GT(points->GetNumberOfPoints(), 0);
+  vtkUnsignedCharArray* rgb =
+      vtkUnsignedCharArray::SafeDownCast(image->GetPointData()->GetScalars());
+  const double expected[3] = {0.25 / 0.65, 0.15 / 0.65, 1.0};
+  for (vtkIdType p : NearestPoints(points, renderer->GetActiveCamera(), 4))
+  {
+    double x[3];
+    points->GetPoint(p, x);
+    renderer->SetWorldPoint(x[0], x[1], x[2], 1.0);
+    renderer->WorldToDisplay();
+    double display[3];
+    renderer->GetDisplayPoint(display);
+    const int px = static_cast<int>(std::lround(display[0]));
+    const int py = static_cast<int>(std::lround(display[1]));
+    ASSERT_TRUE(px >= 0 && px < ImageWidth && py >= 0 && py < ImageHeight) << "node " << p;
+    // An 8-pixel point covers most of the 7 x 7 pixels around its centre; contour lines and
+    // edges through the node may cover some of them.
+    int matching = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+    {
+      for (int dx = -3; dx <= 3; ++dx)
+      {
+        const vtkIdType pixel = static_cast<vtkIdType>(py + dy) * ImageWidth + (px + dx);
+        double colour[3];
+        for (int ch = 0; ch < 3; ++ch)
+        {
+          colour[ch] = rgb->GetTypedComponent(pixel, ch);
+        }
+        bool same = colour[2] > 60.0;
+        for (int ch = 0; ch < 2 && same; ++ch)
+        {
+          same = std::abs(colour[ch] / colour[2] - expected[ch]) < 0.08;
+        }
+        matching += same ? 1 : 0;
+      }
+    }
+    EXPECT_GE(matching, 16) << "node " << p << " at (" << px << ", " << py << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PointsColourTest,
+                         ::testing::Values(RenderCase{"hex_block_field", ColouredBlock},
+                                           RenderCase{"hex_block_displacements", SolvedBlock}),
+                         PrintCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Scenes, RenderBaselineTest,
                          ::testing::Values(RenderCase{"hex_block_field", ColouredBlock},

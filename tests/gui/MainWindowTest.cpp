@@ -4,7 +4,9 @@
 #include "Vtk/cScalarField.h"
 #include "Vtk/cVtkFemViewObject.h"
 #include "Vtk/cVtkGlyph3D.h"
+#include "Vtk/cVtkPlaneClipperClbk.h"
 #include "fe/CFEMProject1.h"
+#include "fe/CNode.h"
 #include "gui/CommandLineArgument.h"
 #include "gui/MyFileDialog.h"
 #include "gui/QtFEMProjModel.h"
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QResource>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,12 +44,15 @@
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkCallbackCommand.h>
+#include <vtkClipDataSet.h>
 #include <vtkCommand.h>
 #include <vtkImplicitPlaneWidget.h>
+#include <vtkPlane.h>
 #include <vtkRenderWindow.h>
 #include <vtkScalarBarActor.h>
 #include <vtkScalarBarWidget.h>
 #include <vtkSmartPointer.h>
+#include <vtkUnstructuredGrid.h>
 
 #include <gtest/gtest.h>
 
@@ -348,7 +354,10 @@ TEST_F(MainWindowTest, WindowHasTitleStatusDocksAndVtkWidget)
     EXPECT_EQ(window->dockWidgetArea(docks[i]), Qt::LeftDockWidgetArea);
     EXPECT_EQ(docks[i]->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   }
-  EXPECT_EQ(docks[0]->widget(), window->GetRendererControl());
+  // The renderer control scrolls inside its dock when the window is too low for it.
+  auto* sceneObjectsScroll = qobject_cast<QScrollArea*>(docks[0]->widget());
+  ASSERT_NE(sceneObjectsScroll, nullptr);
+  EXPECT_EQ(sceneObjectsScroll->widget(), window->GetRendererControl());
   EXPECT_EQ(docks[1]->widget(), nullptr);
   EXPECT_EQ(docks[2]->widget(), window->GetProjectPanel());
   EXPECT_EQ(window->GetProjectPanel()->parent(), docks[2]);
@@ -696,6 +705,72 @@ TEST_F(MainWindowTest, ClippingPlaneActionAddsAnActivePlane)
   EXPECT_TRUE(window->GetScene()->GetClippingPlaneWidget(0)->GetEnabled());
   EXPECT_TRUE(ViewShowsSomething());
   SaveScreenshot("MainWindow_clipping_plane.png");
+}
+
+// Pixels of the VTK widget in the main view's own tan (0.8, 0.7, 0.6), lit or not: neither the
+// background, the edges, the nodes nor the plane widget's red and grey parts have that hue.
+int SurfacePixels(const QImage& image)
+{
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+  {
+    for (int x = 0; x < image.width(); ++x)
+    {
+      const QColor c = image.pixelColor(x, y);
+      const int rg = c.red() - c.green();
+      const int gb = c.green() - c.blue();
+      count += rg > 8 && gb > 8 && rg < 60 && gb < 60 ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// A plane made for one model is placed again on the next: a cube ten units to the left of the
+// first, wholly behind the first plane, still shows half of itself.
+TEST_F(MainWindowTest, ClippingPlaneFollowsTheNextModel)
+{
+  std::istringstream original(ReadText(Data("native/cube_uniaxial.txt")));
+  std::ostringstream shifted;
+  std::string line;
+  for (int number = 0; std::getline(original, line); ++number)
+  {
+    // Lines 4 to 11 hold the eight nodes.
+    if (number >= 3 && number < 11)
+    {
+      std::istringstream node(line);
+      double x = 0.0;
+      double y = 0.0;
+      double z = 0.0;
+      node >> x >> y >> z;
+      shifted << x - 10.0 << " " << y << " " << z << "\n";
+    }
+    else
+    {
+      shifted << line << "\n";
+    }
+  }
+  const QString farCube = scratch.filePath("far_cube.txt");
+  WriteText(farCube, shifted.str());
+
+  ASSERT_EQ(OpenFem(Data("native/cube_uniaxial.txt"), 0), 0);
+  EXPECT_EQ(Run("&Make Clipping Plane", {}), 0);
+  ASSERT_EQ(window->GetScene()->GetClippingPlaneCount(), 1u);
+  ASSERT_EQ(OpenFem(farCube, 0), 0);
+  ASSERT_EQ(window->GetModel()->GetProject()->nodes[0]->coordinates(0, 0), -10.0);
+
+  vtkImplicitPlaneWidget* widget = window->GetScene()->GetClippingPlaneWidget(0);
+  double origin[3];
+  widget->GetOrigin(origin);
+  EXPECT_NEAR(origin[0], -9.5, 1e-9);
+  vtkClipDataSet* clipper = window->GetScene()->GetClippingPlaneCallback(0)->GetClipper();
+  clipper->Update();
+  EXPECT_GT(clipper->GetOutput()->GetNumberOfCells(), 0);
+
+  window->UpdateModelView();
+  QApplication::processEvents();
+  const QImage image = window->GetVtkWidget()->grab().toImage();
+  EXPECT_GT(SurfacePixels(image), 1000) << "the new cube's surface is drawn";
+  SaveScreenshot("MainWindow_clipping_plane_next_model.png");
 }
 
 TEST_F(MainWindowTest, ViewRefreshRendersBeforeThePaint)

@@ -11,8 +11,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QStringList>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -161,6 +164,41 @@ TEST_F(ProjectTreeTest, HeaderReadsDataAndSummary)
   EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "");
   EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), "");
   EXPECT_EQ(model->columnCount(), 2);
+}
+
+// Shown, the tree's header has a height and draws the two texts; only the display role
+// carries a text, which the header would otherwise take for its size hint.
+TEST_F(ProjectTreeTest, ShownHeaderIsVisibleAndReadsItsTexts)
+{
+  panel.resize(300, 300);
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QHeaderView* header = panel.GetTreeView()->header();
+  EXPECT_TRUE(header->isVisible());
+  EXPECT_GT(header->height(), 0);
+  EXPECT_GE(header->height(), header->fontMetrics().height());
+
+  struct SectionCase
+  {
+    int section;
+    QString text;
+  };
+  const SectionCase sections[] = {{0, "Data"}, {1, "Summary"}};
+  for (const SectionCase& c : sections)
+  {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(header->model()->headerData(c.section, Qt::Horizontal).toString(), c.text);
+    EXPECT_FALSE(header->isSectionHidden(c.section));
+    EXPECT_GT(header->sectionSize(c.section), 0);
+    EXPECT_GE(header->sectionSizeHint(c.section), header->fontMetrics().horizontalAdvance(c.text));
+    for (int role : {Qt::SizeHintRole, Qt::DecorationRole, Qt::ToolTipRole, Qt::FontRole})
+    {
+      EXPECT_FALSE(model->headerData(c.section, Qt::Horizontal, role).isValid()) << "role " << role;
+    }
+  }
+  const QImage image = panel.grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_TRUE(image.save("ProjectTree_header.png"));
 }
 
 TEST_F(ProjectTreeTest, TopRowsShowBranchesAndCounts)

@@ -1,0 +1,43 @@
+#include "Vtk/cVtkScalarBarActor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <vtkCoordinate.h>
+#include <vtkObjectFactory.h>
+#include <vtkProperty2D.h>
+#include <vtkScalarBarActorInternal.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+
+vtkStandardNewMacro(cVtkScalarBarActor);
+
+void cVtkScalarBarActor::LayoutTitle()
+{
+  if (this->Title == nullptr || std::strlen(this->Title) == 0)
+  {
+    vtkScalarBarActor::LayoutTitle();
+    return;
+  }
+  vtkTextProperty* text = this->TitleActor->GetTextProperty();
+  text->SetFontSize(this->TitleTextProperty->GetFontSize());
+  text->SetJustificationToCentered();
+  text->SetVerticalJustificationToTop();
+
+  double size[2] = {0.0, 0.0};
+  this->TitleActor->GetSize(this->P->Viewport, size);
+  vtkScalarBarBox& box = this->P->TitleBox;
+  const vtkScalarBarBox& frame = this->P->Frame;
+  box.Size[0] = static_cast<int>(std::ceil(size[0]));
+  box.Size[1] = static_cast<int>(std::ceil(size[1]));
+  const int frameWidth = frame.Size[this->P->TL[0]];
+  const int frameHeight = frame.Size[this->P->TL[1]];
+  // The boxes are placed relative to the bar's own position: the title may start left of the
+  // frame, but not left of the viewport.
+  const int* origin = this->PositionCoordinate->GetComputedViewportValue(this->P->Viewport);
+  box.Posn[0] =
+      std::max(this->TextPad - origin[0], frame.Posn[0] + frameWidth - this->TextPad - box.Size[0]);
+  box.Posn[1] = frame.Posn[1] + frameHeight - box.Size[1] - this->TextPad -
+                static_cast<int>(this->FrameProperty->GetLineWidth());
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vtkScalarBarActor.h>
+
+class vtkTextActor;
+
+// A scalar bar whose title keeps the font size of its title text property. VTK fits the title
+// into the bar's frame instead, so a one-letter title grows taller than the bar and a long one
+// shrinks until it cannot be read. The title ends at the bar's right edge and reaches to the
+// left as far as it needs, so that a title wider than the bar stays inside the view.
+class cVtkScalarBarActor : public vtkScalarBarActor
+{
+public:
+  static cVtkScalarBarActor* New();
+  vtkTypeMacro(cVtkScalarBarActor, vtkScalarBarActor);
+
+  // The text actor that draws the title, laid out at the last render.
+  vtkTextActor* GetTitleActor() const { return this->TitleActor; }
+
+protected:
+  cVtkScalarBarActor() = default;
+  ~cVtkScalarBarActor() override = default;
+
+  void LayoutTitle() override;
+
+private:
+  cVtkScalarBarActor(const cVtkScalarBarActor&) = delete;
+  void operator=(const cVtkScalarBarActor&) = delete;
+};

@@ -1,0 +1,149 @@
+// The scalar bar's title keeps one readable size for short and long names and small and large
+// windows, and stays inside the view. Each image is written to render_images/ for a look.
+#include "Vtk/cScalarField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <vtkCoordinate.h>
+#include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPNGWriter.h>
+#include <vtkPointData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkScalarBarActor.h>
+#include <vtkTextActor.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkWindowToImageFilter.h>
+
+#include "Vtk/CVTKScene.h"
+#include "Vtk/cVtkScalarBarActor.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct TitleCase
+{
+  const char* name;
+  const char* title;
+  int width;
+  int height;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class ScalarBarTitleTest : public ::testing::TestWithParam<TitleCase>
+{
+};
+
+TEST_P(ScalarBarTitleTest, TitleKeepsOneReadableSizeInsideTheView)
+{
+  const TitleCase& c = GetParam();
+  auto scalars = vtkSmartPointer<vtkDoubleArray>::New();
+  scalars->SetName(c.title);
+  for (double v : {0.0, 0.104, 0.728})
+  {
+    scalars->InsertNextValue(v);
+  }
+  cScalarField field(c.title, scalars, 8);
+
+  vtkNew<vtkRenderWindow> window;
+  window->SetOffScreenRendering(1);
+  window->SetSize(c.width, c.height);
+  vtkNew<vtkRenderWindowInteractor> interactor;
+  interactor->SetRenderWindow(window);
+  CVTKScene scene;
+  scene.GetRenderer()->SetBackground(0.5, 0.7, 0.8);
+  scene.SetRenderWindow(window);
+  ASSERT_TRUE(scene.AddViewObject(&field));
+  window->Render();
+
+  vtkNew<vtkWindowToImageFilter> grab;
+  grab->SetInput(window);
+  grab->SetInputBufferTypeToRGB();
+  grab->ReadFrontBufferOff();
+  grab->Update();
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  const fs::path directory = (error ? fs::current_path() : program.parent_path()) / "render_images";
+  fs::create_directories(directory);
+  vtkNew<vtkPNGWriter> writer;
+  writer->SetInputConnection(grab->GetOutputPort());
+  writer->SetFileName((directory / ("scalar_bar_title_" + std::string(c.name) + ".png")).c_str());
+  writer->Write();
+
+  auto* bar = cVtkScalarBarActor::SafeDownCast(field.GetScalarBarActor());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_STREQ(bar->GetTitle(), c.title);
+  // The text's box around its anchor, moved to where the bar put the anchor.
+  double box[4];
+  vtkTextActor* title = bar->GetTitleActor();
+  title->GetBoundingBox(scene.GetRenderer(), box);
+  const int* anchor = title->GetPositionCoordinate()->GetComputedViewportValue(scene.GetRenderer());
+  for (int i = 0; i < 4; ++i)
+  {
+    box[i] += anchor[i / 2];
+  }
+  const double titleWidth = box[1] - box[0];
+  const double titleHeight = box[3] - box[2];
+  SCOPED_TRACE("title box x " + std::to_string(box[0]) + ".." + std::to_string(box[1]) + ", y " +
+               std::to_string(box[2]) + ".." + std::to_string(box[3]));
+  // Above the text of the window's widgets, well below the bar's height.
+  EXPECT_GE(titleHeight, 12.0);
+  EXPECT_LE(titleHeight, 20.0);
+  // About 9 pixels a letter: the title is not squeezed to the bar's width.
+  EXPECT_GE(titleWidth, 6.0 * static_cast<double>(std::string(c.title).size()));
+
+  // Wholly inside the view, above the colours, ending at the bar's right edge.
+  int barRect[4];
+  bar->GetScalarBarRect(barRect, scene.GetRenderer());
+  const int barRight = barRect[0] + barRect[2];
+  const int barTop = barRect[1] + barRect[3];
+  EXPECT_GE(box[0], 0.0);
+  EXPECT_LE(box[1], static_cast<double>(c.width));
+  EXPECT_LE(box[3], static_cast<double>(c.height));
+  EXPECT_GE(box[2], static_cast<double>(barTop) - 1.0);
+  EXPECT_NEAR(box[1], barRight, 8.0);
+
+  // And drawn there: white letters inside the box.
+  vtkUnsignedCharArray* rgb =
+      vtkUnsignedCharArray::SafeDownCast(grab->GetOutput()->GetPointData()->GetScalars());
+  int white = 0;
+  for (int y = static_cast<int>(box[2]); y < static_cast<int>(box[3]); ++y)
+  {
+    for (int x = std::max(0, static_cast<int>(box[0])); x < std::min(c.width, int(box[1])); ++x)
+    {
+      const vtkIdType p = static_cast<vtkIdType>(y) * c.width + x;
+      white += rgb->GetTypedComponent(p, 0) > 230 && rgb->GetTypedComponent(p, 1) > 230 &&
+                       rgb->GetTypedComponent(p, 2) > 230
+                   ? 1
+                   : 0;
+    }
+  }
+  EXPECT_GT(white, 10);
+  ASSERT_TRUE(scene.RemoveViewObject(&field));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, ScalarBarTitleTest,
+    ::testing::Values(TitleCase{"OneLetterSmall", "T", 400, 300},
+                      TitleCase{"OneLetterLarge", "T", 1200, 900},
+                      TitleCase{"LongSmall", "Displacement magnitude", 400, 300},
+                      TitleCase{"LongLarge", "Displacement magnitude", 1200, 900},
+                      TitleCase{"WordLowWide", "temperature", 900, 240}),
+    [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+
+} // namespace
