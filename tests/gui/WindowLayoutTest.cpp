@@ -5,7 +5,7 @@
 #include "gui/QtFEMProjPanel.h"
 #include "gui/QtMaterialEditor.h"
 #include "gui/cKorvanVtkWindow.h"
-#include "tests/fe/CoutCapture.h"
+#include "tests/support/CoutCapture.h"
 
 #include <QApplication>
 #include <QDockWidget>
