@@ -8,6 +8,7 @@
 #include <vtkDoubleArray.h>
 #include <vtkNew.h>
 #include <vtkProperty.h>
+#include <vtkVertexGlyphFilter.h>
 
 #include "Vtk/CVTKScene.h"
 #include "Vtk/ConnectAlgorithms.h"
@@ -31,6 +32,10 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
   // slow face hash; given poly data it draws it as it is. The boundary filter leaves out faces
   // that a boundary triangle of the mesh would otherwise draw a second time.
   Surface = vtkSmartPointer<cVtkBoundarySurfaceFilter>::New();
+  // Drawn as points, each polygon gives all its corners: a surface node would be drawn once
+  // for every triangle around it (about six times). One vertex per node gives the same picture.
+  SurfaceNodes = vtkSmartPointer<vtkVertexGlyphFilter>::New();
+  ConnectAlgorithms(Surface, SurfaceNodes);
 
   vtkNew<vtkDataSetMapper> mainMapper;
   MainView =
@@ -59,6 +64,7 @@ cVtkFemViewObject::~cVtkFemViewObject()
   ScalarField.reset();
   PointsView.reset();
   MainView.reset();
+  SurfaceNodes = nullptr;
   Surface = nullptr;
   Source = nullptr;
 }
@@ -73,7 +79,9 @@ void cVtkFemViewObject::ConnectChild(cVtkAbstractViewObject* child)
     return;
   }
   ConnectAlgorithms(Pipeline->Last(), Surface);
-  ConnectAlgorithms(Surface, child->GetInput());
+  ConnectAlgorithms(child == PointsView.get() ? static_cast<vtkAlgorithm*>(SurfaceNodes)
+                                              : static_cast<vtkAlgorithm*>(Surface),
+                    child->GetInput());
 }
 
 void cVtkFemViewObject::SetupMainView(vtkActor* actor)
@@ -196,4 +204,9 @@ cVtkGlyph3D* cVtkFemViewObject::GetArrows() const
 vtkDataSetSurfaceFilter* cVtkFemViewObject::GetSurfaceFilter() const
 {
   return Surface;
+}
+
+vtkVertexGlyphFilter* cVtkFemViewObject::GetSurfaceNodesFilter() const
+{
+  return SurfaceNodes;
 }
