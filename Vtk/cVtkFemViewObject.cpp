@@ -2,6 +2,8 @@
 
 #include <vtkActor.h>
 #include <vtkArrowSource.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkDataSetMapper.h>
 #include <vtkDataSetSurfaceFilter.h>
@@ -33,7 +35,7 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
   // that a boundary triangle of the mesh would otherwise draw a second time.
   Surface = vtkSmartPointer<cVtkBoundarySurfaceFilter>::New();
   // Drawn as points, each polygon gives all its corners: a surface node would be drawn once
-  // for every triangle around it (about six times). One vertex per node gives the same picture.
+  // for every face around it (about six times). One vertex per node gives the same picture.
   SurfaceNodes = vtkSmartPointer<vtkVertexGlyphFilter>::New();
   ConnectAlgorithms(Surface, SurfaceNodes);
 
@@ -46,6 +48,14 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
   PointsView = std::make_unique<cVtkSimpleObject<vtkDataSetMapper>>(pointsMapper.GetPointer(),
                                                                     "Points view");
   SetupPointsView(PointsView->GetActor());
+  // Switched to wireframe or surface in the property panel, the points view draws the faces.
+  auto representationChanged = vtkSmartPointer<vtkCallbackCommand>::New();
+  representationChanged->SetClientData(this);
+  representationChanged->SetCallback(
+      [](vtkObject*, unsigned long, void* view, void*)
+      { static_cast<cVtkFemViewObject*>(view)->ConnectPointsView(); });
+  PointsPropertyObserver = PointsView->GetActor()->GetProperty()->AddObserver(
+      vtkCommand::ModifiedEvent, representationChanged);
 
   AddChild(MainView.get());
   AddChild(PointsView.get());
@@ -60,6 +70,7 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
 
 cVtkFemViewObject::~cVtkFemViewObject()
 {
+  PointsView->GetActor()->GetProperty()->RemoveObserver(PointsPropertyObserver);
   Arrows.reset();
   ScalarField.reset();
   PointsView.reset();
@@ -79,9 +90,28 @@ void cVtkFemViewObject::ConnectChild(cVtkAbstractViewObject* child)
     return;
   }
   ConnectAlgorithms(Pipeline->Last(), Surface);
-  ConnectAlgorithms(child == PointsView.get() ? static_cast<vtkAlgorithm*>(SurfaceNodes)
-                                              : static_cast<vtkAlgorithm*>(Surface),
-                    child->GetInput());
+  if (child == PointsView.get())
+  {
+    ConnectPointsView();
+    return;
+  }
+  ConnectAlgorithms(Surface, child->GetInput());
+}
+
+void cVtkFemViewObject::ConnectPointsView()
+{
+  if (!Pipeline)
+  {
+    return;
+  }
+  const bool asPoints = PointsView->GetActor()->GetProperty()->GetRepresentation() == VTK_POINTS;
+  vtkAlgorithm* producer =
+      asPoints ? static_cast<vtkAlgorithm*>(SurfaceNodes) : static_cast<vtkAlgorithm*>(Surface);
+  // Every property change lands here; only a change of representation rewires.
+  if (GetInputProducer(PointsView->GetMapper()) != producer)
+  {
+    ConnectAlgorithms(producer, PointsView->GetMapper());
+  }
 }
 
 void cVtkFemViewObject::SetupMainView(vtkActor* actor)

@@ -30,7 +30,7 @@ public:
 
   // The main view, the points view and the surface contours draw the outer surface of what
   // the pipeline ends with; they share one extraction of it instead of each making its own.
-  // The points view draws the surface's nodes, once each.
+  // Drawn as points, the points view gets the surface's nodes, once each.
   void ConnectChild(cVtkAbstractViewObject* child) override;
 
   static void SetupMainView(vtkActor* actor);
@@ -57,6 +57,9 @@ public:
   vtkVertexGlyphFilter* GetSurfaceNodesFilter() const;
 
 private:
+  // Feeds the points view the surface's nodes while it draws points, else the surface itself.
+  void ConnectPointsView();
+
   CFEMProject1* Project = nullptr;
   vtkSmartPointer<CvtkFEMProjectSource> Source;
   vtkSmartPointer<vtkDataSetSurfaceFilter> Surface;
@@ -66,4 +69,5 @@ private:
   std::unique_ptr<cVtkSimpleObject<vtkDataSetMapper>> PointsView;
   std::unique_ptr<cScalarField> ScalarField;
   std::unique_ptr<cVtkGlyph3D> Arrows;
+  unsigned long PointsPropertyObserver = 0;
 };

@@ -311,26 +311,11 @@ TEST(CVTKFemProjSceneTest, BoundaryTrianglesOfAMeshAreDrawnOnce)
       << "the triangle and the tetrahedron's face coincide; drawn twice they would flicker";
 }
 
-TEST(CVTKFemProjSceneTest, PointsViewDrawsEverySurfaceNodeOnce)
+// How often each point of a poly data is used by its vertex cells.
+std::vector<int> VertexUses(vtkPolyData* data)
 {
-  // A 3 x 2 x 2 block: 36 nodes, 34 of them on the surface, each corner shared by up to
-  // six of the surface's quads.
-  auto project = MakeHexBlock(3, 2, 2, FirstNodeNumber);
-  CVTKFemProjScene scene;
-  scene.SetFemProject(project.get());
-  cVtkFemViewObject* view = scene.GetFemView();
-  vtkMapper* mapper = view->GetPointsView()->GetMapper();
-  mapper->Update();
-  vtkPolyData* drawn = vtkPolyData::SafeDownCast(mapper->GetInput());
-  ASSERT_NE(drawn, nullptr);
-  vtkPolyData* surface = view->GetSurfaceFilter()->GetOutput();
-
-  EXPECT_EQ(surface->GetNumberOfPoints(), 34);
-  EXPECT_EQ(drawn->GetNumberOfPoints(), surface->GetNumberOfPoints());
-  EXPECT_EQ(drawn->GetNumberOfPolys() + drawn->GetNumberOfLines() + drawn->GetNumberOfStrips(), 0)
-      << "drawn as points, every corner of every face would be drawn again";
-  std::vector<int> uses(static_cast<std::size_t>(drawn->GetNumberOfPoints()), 0);
-  vtkCellArray* verts = drawn->GetVerts();
+  std::vector<int> uses(static_cast<std::size_t>(data->GetNumberOfPoints()), 0);
+  vtkCellArray* verts = data->GetVerts();
   vtkIdType count = 0;
   const vtkIdType* ids = nullptr;
   for (verts->InitTraversal(); verts->GetNextCell(count, ids);)
@@ -340,14 +325,55 @@ TEST(CVTKFemProjSceneTest, PointsViewDrawsEverySurfaceNodeOnce)
       ++uses[static_cast<std::size_t>(ids[i])];
     }
   }
-  EXPECT_EQ(std::count(uses.begin(), uses.end(), 1), drawn->GetNumberOfPoints());
-  for (vtkIdType i = 0; i < drawn->GetNumberOfPoints(); ++i)
+  return uses;
+}
+
+TEST(CVTKFemProjSceneTest, PointsViewDrawsEverySurfaceNodeOnceAndFacesWhenSwitched)
+{
+  // A 3 x 2 x 2 block: 36 nodes, 34 of them on the surface, each shared by up to six quads.
+  auto project = MakeHexBlock(3, 2, 2, FirstNodeNumber);
+  CVTKFemProjScene scene;
+  scene.SetFemProject(project.get());
+  cVtkFemViewObject* view = scene.GetFemView();
+  vtkMapper* mapper = view->GetPointsView()->GetMapper();
+  vtkProperty* property = view->GetPointsView()->GetActor()->GetProperty();
+  vtkPolyData* surface = view->GetSurfaceFilter()->GetOutput();
+
+  // As the property panel would switch it: points, wireframe, surface and back to points.
+  const struct
   {
-    double a[3];
-    double b[3];
-    drawn->GetPoint(i, a);
-    surface->GetPoint(i, b);
-    EXPECT_EQ(std::vector<double>(a, a + 3), std::vector<double>(b, b + 3)) << "node " << i;
+    int representation;
+    bool nodesOnly;
+  } cases[] = {
+      {VTK_POINTS, true}, {VTK_WIREFRAME, false}, {VTK_SURFACE, false}, {VTK_POINTS, true}};
+  for (const auto& c : cases)
+  {
+    property->SetRepresentation(c.representation);
+    mapper->Update();
+    vtkPolyData* drawn = vtkPolyData::SafeDownCast(mapper->GetInput());
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(surface->GetNumberOfPoints(), 34);
+    EXPECT_EQ(drawn->GetNumberOfPoints(), surface->GetNumberOfPoints());
+    if (c.nodesOnly)
+    {
+      EXPECT_EQ(drawn->GetNumberOfPolys() + drawn->GetNumberOfLines(), 0)
+          << "drawn as points, every corner of every face would be drawn again";
+      const std::vector<int> uses = VertexUses(drawn);
+      EXPECT_EQ(std::count(uses.begin(), uses.end(), 1), drawn->GetNumberOfPoints());
+      for (vtkIdType i = 0; i < drawn->GetNumberOfPoints(); ++i)
+      {
+        double a[3];
+        double b[3];
+        drawn->GetPoint(i, a);
+        surface->GetPoint(i, b);
+        EXPECT_EQ(std::vector<double>(a, a + 3), std::vector<double>(b, b + 3)) << "node " << i;
+      }
+    }
+    else
+    {
+      EXPECT_EQ(drawn, surface) << "representation " << c.representation << " draws the faces";
+      EXPECT_EQ(drawn->GetNumberOfPolys(), 32);
+    }
   }
 }
 
