@@ -1,9 +1,10 @@
 // Times the FE scene on a large tetrahedral Gmsh mesh with a one-component node field: the load
 // with the program's Gmsh creator, SetFemProject up to the first rendered frame, and re-renders
 // after camera turns, offscreen at 1280 x 1024, with the peak resident memory; then the time of
-// each pipeline stage in a second, full execution. The mesh (a
-// 10 x 10 x 10 box, characteristic length 0.12, about 2.6 million tetrahedra) is made by gmsh on
-// first use and cached beside the program. Run under a display (xvfb-run).
+// each pipeline stage in a second, full execution, and a table of re-render times with each prop
+// hidden in turn. The mesh (a 10 x 10 x 10 box, characteristic length 0.12, about 2.6 million
+// tetrahedra) is made by gmsh on first use and cached beside the program. Run under a display
+// (xvfb-run).
 // Usage: scene_render_bench [mesh.msh]
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
@@ -230,7 +231,8 @@ void PrintRow(const std::string& label, const Frame& frame, const Frame& all, co
 }
 
 // Where a re-render's time goes: the median frame with each visible prop hidden in turn, and
-// with all of them hidden (clearing, the scalar bar's text and the window's own passes).
+// with all of them hidden (what is left is clearing and the window's own passes). The camera
+// keeps turning, so every row sees the same sequence of views on average.
 void PrintPropTable(new_version::CVTKFemProjScene& scene, vtkRenderWindow* window)
 {
   vtkRenderer* renderer = scene.GetRenderer();
@@ -371,10 +373,12 @@ int main(int argc, char** argv)
   PrintPropTable(*scene, window);
   const bool firstOk = firstFrameSeconds < loadSeconds;
   const bool turnOk = turns.back() < 0.5;
+  const bool medianOk = turns[Turns / 2] <= 0.08;
   std::printf("first frame under the load time (%.3f s): %s\n", loadSeconds,
               firstOk ? "met" : "MISSED");
   std::printf("re-render under 0.5 s: %s\n", turnOk ? "met" : "MISSED");
+  std::printf("re-render median at most 0.08 s: %s\n", medianOk ? "met" : "MISSED");
   std::fflush(stdout);
   // Freeing three million objects would only add to the run time.
-  std::_Exit(firstOk && turnOk ? 0 : 2);
+  std::_Exit(firstOk && turnOk && medianOk ? 0 : 2);
 }
