@@ -2,12 +2,15 @@
 
 #include <vtkActor.h>
 #include <vtkArrowSource.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkDataSetMapper.h>
 #include <vtkDataSetSurfaceFilter.h>
 #include <vtkDoubleArray.h>
 #include <vtkNew.h>
 #include <vtkProperty.h>
+#include <vtkVertexGlyphFilter.h>
 
 #include "Vtk/CVTKScene.h"
 #include "Vtk/ConnectAlgorithms.h"
@@ -31,6 +34,10 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
   // slow face hash; given poly data it draws it as it is. The boundary filter leaves out faces
   // that a boundary triangle of the mesh would otherwise draw a second time.
   Surface = vtkSmartPointer<cVtkBoundarySurfaceFilter>::New();
+  // Drawn as points, each polygon gives all its corners: a surface node would be drawn once
+  // for every face around it (about six times). One vertex per node gives the same picture.
+  SurfaceNodes = vtkSmartPointer<vtkVertexGlyphFilter>::New();
+  ConnectAlgorithms(Surface, SurfaceNodes);
 
   vtkNew<vtkDataSetMapper> mainMapper;
   MainView =
@@ -44,6 +51,14 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
   PointsView = std::make_unique<cVtkSimpleObject<vtkDataSetMapper>>(pointsMapper.GetPointer(),
                                                                     "Points view");
   SetupPointsView(PointsView->GetActor());
+  // Switched to wireframe or surface in the property panel, the points view draws the faces.
+  auto representationChanged = vtkSmartPointer<vtkCallbackCommand>::New();
+  representationChanged->SetClientData(this);
+  representationChanged->SetCallback(
+      [](vtkObject*, unsigned long, void* view, void*)
+      { static_cast<cVtkFemViewObject*>(view)->ConnectPointsView(); });
+  PointsPropertyObserver = PointsView->GetActor()->GetProperty()->AddObserver(
+      vtkCommand::ModifiedEvent, representationChanged);
 
   AddChild(MainView.get());
   AddChild(PointsView.get());
@@ -58,10 +73,12 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
 
 cVtkFemViewObject::~cVtkFemViewObject()
 {
+  PointsView->GetActor()->GetProperty()->RemoveObserver(PointsPropertyObserver);
   Arrows.reset();
   ScalarField.reset();
   PointsView.reset();
   MainView.reset();
+  SurfaceNodes = nullptr;
   Surface = nullptr;
   Source = nullptr;
 }
@@ -76,7 +93,28 @@ void cVtkFemViewObject::ConnectChild(cVtkAbstractViewObject* child)
     return;
   }
   ConnectAlgorithms(Pipeline->Last(), Surface);
+  if (child == PointsView.get())
+  {
+    ConnectPointsView();
+    return;
+  }
   ConnectAlgorithms(Surface, child->GetInput());
+}
+
+void cVtkFemViewObject::ConnectPointsView()
+{
+  if (!Pipeline)
+  {
+    return;
+  }
+  const bool asPoints = PointsView->GetActor()->GetProperty()->GetRepresentation() == VTK_POINTS;
+  vtkAlgorithm* producer =
+      asPoints ? static_cast<vtkAlgorithm*>(SurfaceNodes) : static_cast<vtkAlgorithm*>(Surface);
+  // Every property change lands here; only a change of representation rewires.
+  if (GetInputProducer(PointsView->GetMapper()) != producer)
+  {
+    ConnectAlgorithms(producer, PointsView->GetMapper());
+  }
 }
 
 void cVtkFemViewObject::SetupMainView(vtkActor* actor)
@@ -199,4 +237,9 @@ cVtkGlyph3D* cVtkFemViewObject::GetArrows() const
 vtkDataSetSurfaceFilter* cVtkFemViewObject::GetSurfaceFilter() const
 {
   return Surface;
+}
+
+vtkVertexGlyphFilter* cVtkFemViewObject::GetSurfaceNodesFilter() const
+{
+  return SurfaceNodes;
 }

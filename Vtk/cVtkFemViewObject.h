@@ -15,6 +15,7 @@ class cVtkGlyph3D;
 class vtkActor;
 class vtkDataSetMapper;
 class vtkDataSetSurfaceFilter;
+class vtkVertexGlyphFilter;
 
 // What the user sees of a finite-element project: the surface with its edges, the nodes as
 // points, the displacement arrows and, while the FE source has scalars, a colour map with
@@ -29,6 +30,7 @@ public:
 
   // The main view, the points view and the surface contours draw the outer surface of what
   // the pipeline ends with; they share one extraction of it instead of each making its own.
+  // Drawn as points, the points view gets the surface's nodes, once each.
   void ConnectChild(cVtkAbstractViewObject* child) override;
 
   static void SetupMainView(vtkActor* actor);
@@ -51,14 +53,21 @@ public:
   cVtkGlyph3D* GetArrows() const;
   // The outer surface shared by the surface-drawing children.
   vtkDataSetSurfaceFilter* GetSurfaceFilter() const;
+  // The nodes of that surface, one vertex each, which the points view draws.
+  vtkVertexGlyphFilter* GetSurfaceNodesFilter() const;
 
 private:
+  // Feeds the points view the surface's nodes while it draws points, else the surface itself.
+  void ConnectPointsView();
+
   CFEMProject1* Project = nullptr;
   vtkSmartPointer<CvtkFEMProjectSource> Source;
   vtkSmartPointer<vtkDataSetSurfaceFilter> Surface;
+  vtkSmartPointer<vtkVertexGlyphFilter> SurfaceNodes;
   // Declared in the order of construction, so that members go in the reverse order.
   std::unique_ptr<cVtkSimpleObject<vtkDataSetMapper>> MainView;
   std::unique_ptr<cVtkSimpleObject<vtkDataSetMapper>> PointsView;
   std::unique_ptr<cScalarField> ScalarField;
   std::unique_ptr<cVtkGlyph3D> Arrows;
+  unsigned long PointsPropertyObserver = 0;
 };

@@ -1,9 +1,10 @@
 // Times the FE scene on a large tetrahedral Gmsh mesh with a one-component node field: the load
 // with the program's Gmsh creator, SetFemProject up to the first rendered frame, and re-renders
 // after camera turns, offscreen at 1280 x 1024, with the peak resident memory; then the time of
-// each pipeline stage in a second, full execution. The mesh (a
-// 10 x 10 x 10 box, characteristic length 0.12, about 2.6 million tetrahedra) is made by gmsh on
-// first use and cached beside the program. Run under a display (xvfb-run).
+// each pipeline stage in a second, full execution, and a table of re-render times with each prop
+// hidden in turn. The mesh (a 10 x 10 x 10 box, characteristic length 0.12, about 2.6 million
+// tetrahedra) is made by gmsh on first use and cached beside the program. Run under a display
+// (xvfb-run).
 // Usage: scene_render_bench [mesh.msh]
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
@@ -32,13 +33,18 @@
 #include <string>
 #include <vector>
 
+#include <vtkActor.h>
 #include <vtkBandedPolyDataContourFilter.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkContourFilter.h>
+#include <vtkDataSet.h>
 #include <vtkDataSetSurfaceFilter.h>
+#include <vtkMapper.h>
 #include <vtkNew.h>
+#include <vtkProp.h>
+#include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
@@ -56,7 +62,9 @@ Mesh.CharacteristicLengthMax = 0.12;
 
 const int Width = 1280;
 const int Height = 1024;
-const int Turns = 7;
+const int Turns = 11;
+// Re-renders per row of the table of frame times with one prop hidden.
+const int TableTurns = 5;
 
 using Clock = std::chrono::steady_clock;
 
@@ -164,6 +172,112 @@ private:
   std::deque<Stage> stages;
 };
 
+double CpuSeconds(int who)
+{
+  rusage usage{};
+  getrusage(who, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// A frame's wall time and the processor time it took, on all threads (llvmpipe rasterises on
+// its own threads) and on this one (VTK, the driver and Mesa's vertex stages). On a busy
+// machine the processor times say more about the work than the wall time does.
+struct Frame
+{
+  double wall = 0.0;
+  double cpu = 0.0;
+  double mainCpu = 0.0;
+};
+
+// One camera turn and a frame.
+Frame TurnAndRender(vtkRenderWindow* window, vtkCamera* camera)
+{
+  camera->Azimuth(30.0);
+  camera->Elevation(5.0);
+  camera->OrthogonalizeViewUp();
+  const double cpu = CpuSeconds(RUSAGE_SELF);
+  const double mainCpu = CpuSeconds(RUSAGE_THREAD);
+  const auto start = Clock::now();
+  window->Render();
+  Frame frame;
+  frame.wall = Since(start);
+  frame.cpu = CpuSeconds(RUSAGE_SELF) - cpu;
+  frame.mainCpu = CpuSeconds(RUSAGE_THREAD) - mainCpu;
+  return frame;
+}
+
+// The median of each figure on its own.
+Frame MedianTurn(vtkRenderWindow* window, vtkCamera* camera, int count)
+{
+  std::vector<double> wall, cpu, mainCpu;
+  for (int i = 0; i < count; ++i)
+  {
+    const Frame frame = TurnAndRender(window, camera);
+    wall.push_back(frame.wall);
+    cpu.push_back(frame.cpu);
+    mainCpu.push_back(frame.mainCpu);
+  }
+  for (auto* times : {&wall, &cpu, &mainCpu})
+    std::sort(times->begin(), times->end());
+  return {wall[wall.size() / 2], cpu[cpu.size() / 2], mainCpu[mainCpu.size() / 2]};
+}
+
+void PrintRow(const std::string& label, const Frame& frame, const Frame& all, const char* size)
+{
+  std::printf("  %-28s %7.3f %7.3f %7.3f   %7.3f %7.3f %7.3f   %s\n", label.c_str(), frame.wall,
+              frame.cpu, frame.mainCpu, all.wall - frame.wall, all.cpu - frame.cpu,
+              all.mainCpu - frame.mainCpu, size);
+}
+
+// Where a re-render's time goes: the median frame with each visible prop hidden in turn, and
+// with all of them hidden (what is left is clearing and the window's own passes). The camera
+// keeps turning, so every row sees the same sequence of views on average.
+void PrintPropTable(new_version::CVTKFemProjScene& scene, vtkRenderWindow* window)
+{
+  vtkRenderer* renderer = scene.GetRenderer();
+  vtkCamera* camera = renderer->GetActiveCamera();
+  std::vector<vtkProp*> props;
+  vtkPropCollection* collection = renderer->GetViewProps();
+  collection->InitTraversal();
+  while (vtkProp* prop = collection->GetNextProp())
+  {
+    if (prop->GetVisibility())
+      props.push_back(prop);
+  }
+  const Frame all = MedianTurn(window, camera, TableTurns);
+  std::printf("re-render by prop, medians of %d turns, s: the frame with the prop hidden, and what "
+              "hiding it saved\n",
+              TableTurns);
+  std::printf("  %-28s %7s %7s %7s   %7s %7s %7s   %s\n", "hidden", "wall", "cpu", "main", "wall",
+              "cpu", "main", "input drawn");
+  PrintRow("nothing", all, all, "");
+  for (vtkProp* prop : props)
+  {
+    const std::string* name = scene.GetObjectName(prop);
+    const std::string label =
+        name && !name->empty() ? *name : std::string("(") + prop->GetClassName() + ")";
+    char size[96] = "";
+    if (auto* actor = vtkActor::SafeDownCast(prop))
+    {
+      if (vtkDataSet* input = actor->GetMapper() ? actor->GetMapper()->GetInput() : nullptr)
+        std::snprintf(size, sizeof size, "%lld points, %lld cells",
+                      static_cast<long long>(input->GetNumberOfPoints()),
+                      static_cast<long long>(input->GetNumberOfCells()));
+    }
+    prop->VisibilityOff();
+    const Frame without = MedianTurn(window, camera, TableTurns);
+    prop->VisibilityOn();
+    PrintRow(label, without, all, size);
+  }
+  for (vtkProp* prop : props)
+    prop->VisibilityOff();
+  const Frame none = MedianTurn(window, camera, TableTurns);
+  for (vtkProp* prop : props)
+    prop->VisibilityOn();
+  PrintRow("all", none, all, "");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,14 +327,12 @@ int main(int argc, char** argv)
 
   std::vector<double> turns;
   vtkCamera* camera = scene->GetRenderer()->GetActiveCamera();
+  std::vector<double> turnCpu;
   for (int i = 0; i < Turns; ++i)
   {
-    camera->Azimuth(30.0);
-    camera->Elevation(5.0);
-    camera->OrthogonalizeViewUp();
-    start = Clock::now();
-    window->Render();
-    turns.push_back(Since(start));
+    const Frame frame = TurnAndRender(window, camera);
+    turns.push_back(frame.wall);
+    turnCpu.push_back(frame.cpu);
   }
   std::printf("turns             ");
   for (double t : turns)
@@ -229,6 +341,7 @@ int main(int argc, char** argv)
   }
   std::printf(" s\n");
   std::sort(turns.begin(), turns.end());
+  std::sort(turnCpu.begin(), turnCpu.end());
 
   // The scalar field's filters exist only once a project is set: the stages are timed in a
   // second execution of the whole pipeline, after the grid source is modified.
@@ -250,17 +363,22 @@ int main(int argc, char** argv)
               firstFrameSeconds, Width, Height);
   std::printf("re-execution       %8.3f s   of the whole pipeline and a frame\n", againSeconds);
   stages.Print();
-  std::printf("re-render (turn)   %8.3f s   median of %d, slowest %.3f s\n", turns[Turns / 2],
-              Turns, turns.back());
+  std::printf("re-render (turn)   %8.3f s   median of %d, fastest %.3f s, slowest %.3f s\n",
+              turns[Turns / 2], Turns, turns.front(), turns.back());
+  std::printf("re-render cpu      %8.3f s   median processor time of a turn on all threads\n",
+              turnCpu[Turns / 2]);
   std::printf("memory             %8.1f MB peak resident up to the first frame (%.1f MB with the "
               "re-execution); %.1f MB at start, %.1f MB after load, %.1f MB with the scene\n",
               firstFramePeakMB, PeakMB(), startMB, loadedMB, sceneMB);
+  PrintPropTable(*scene, window);
   const bool firstOk = firstFrameSeconds < loadSeconds;
   const bool turnOk = turns.back() < 0.5;
+  const bool medianOk = turns[Turns / 2] <= 0.08;
   std::printf("first frame under the load time (%.3f s): %s\n", loadSeconds,
               firstOk ? "met" : "MISSED");
   std::printf("re-render under 0.5 s: %s\n", turnOk ? "met" : "MISSED");
+  std::printf("re-render median at most 0.08 s: %s\n", medianOk ? "met" : "MISSED");
   std::fflush(stdout);
   // Freeing three million objects would only add to the run time.
-  std::_Exit(firstOk && turnOk ? 0 : 2);
+  std::_Exit(firstOk && turnOk && medianOk ? 0 : 2);
 }

@@ -13,6 +13,7 @@
 #include <vtkActorCollection.h>
 #include <vtkArrowSource.h>
 #include <vtkCamera.h>
+#include <vtkCellArray.h>
 #include <vtkClipDataSet.h>
 #include <vtkCommand.h>
 #include <vtkContourFilter.h>
@@ -35,6 +36,7 @@
 #include <vtkScalarBarWidget.h>
 #include <vtkSphereSource.h>
 #include <vtkUnstructuredGrid.h>
+#include <vtkVertexGlyphFilter.h>
 #include <vtkWeakPointer.h>
 
 #include "Vtk/ConnectAlgorithms.h"
@@ -163,6 +165,10 @@ std::vector<double> ContourValues(cScalarField* field)
 vtkAlgorithm* FedFrom(cVtkFemViewObject* view, cVtkAbstractViewObject* child)
 {
   vtkAlgorithm* producer = GetInputProducer(child->GetInput());
+  if (producer && producer == static_cast<vtkAlgorithm*>(view->GetSurfaceNodesFilter()))
+  {
+    producer = GetInputProducer(producer);
+  }
   if (producer && producer == static_cast<vtkAlgorithm*>(view->GetSurfaceFilter()))
   {
     return GetInputProducer(producer);
@@ -219,7 +225,9 @@ TEST(CVTKFemProjSceneTest, ConstructionSetsBackgroundAndBuildsTheFemView)
   }
   vtkAlgorithm* surface = view->GetSurfaceFilter();
   EXPECT_EQ(GetInputProducer(view->GetMainView()->GetMapper()), surface);
-  EXPECT_EQ(GetInputProducer(view->GetPointsView()->GetMapper()), surface);
+  EXPECT_EQ(GetInputProducer(view->GetPointsView()->GetMapper()),
+            static_cast<vtkAlgorithm*>(view->GetSurfaceNodesFilter()));
+  EXPECT_EQ(GetInputProducer(view->GetSurfaceNodesFilter()), surface);
   EXPECT_EQ(GetInputProducer(view->GetArrows()->GetInput()), view->GetSource())
       << "the arrows sit on every node, not only the surface";
 }
@@ -302,6 +310,72 @@ TEST(CVTKFemProjSceneTest, BoundaryTrianglesOfAMeshAreDrawnOnce)
   surface->Update();
   EXPECT_EQ(surface->GetOutput()->GetNumberOfPolys(), 4)
       << "the triangle and the tetrahedron's face coincide; drawn twice they would flicker";
+}
+
+// How often each point of a poly data is used by its vertex cells.
+std::vector<int> VertexUses(vtkPolyData* data)
+{
+  std::vector<int> uses(static_cast<std::size_t>(data->GetNumberOfPoints()), 0);
+  vtkCellArray* verts = data->GetVerts();
+  vtkIdType count = 0;
+  const vtkIdType* ids = nullptr;
+  for (verts->InitTraversal(); verts->GetNextCell(count, ids);)
+  {
+    for (vtkIdType i = 0; i < count; ++i)
+    {
+      ++uses[static_cast<std::size_t>(ids[i])];
+    }
+  }
+  return uses;
+}
+
+TEST(CVTKFemProjSceneTest, PointsViewDrawsEverySurfaceNodeOnceAndFacesWhenSwitched)
+{
+  // A 3 x 2 x 2 block: 36 nodes, 34 of them on the surface, each shared by up to six quads.
+  auto project = MakeHexBlock(3, 2, 2, FirstNodeNumber);
+  CVTKFemProjScene scene;
+  scene.SetFemProject(project.get());
+  cVtkFemViewObject* view = scene.GetFemView();
+  vtkMapper* mapper = view->GetPointsView()->GetMapper();
+  vtkProperty* property = view->GetPointsView()->GetActor()->GetProperty();
+  vtkPolyData* surface = view->GetSurfaceFilter()->GetOutput();
+
+  // As the property panel would switch it: points, wireframe, surface and back to points.
+  const struct
+  {
+    int representation;
+    bool nodesOnly;
+  } cases[] = {
+      {VTK_POINTS, true}, {VTK_WIREFRAME, false}, {VTK_SURFACE, false}, {VTK_POINTS, true}};
+  for (const auto& c : cases)
+  {
+    property->SetRepresentation(c.representation);
+    mapper->Update();
+    vtkPolyData* drawn = vtkPolyData::SafeDownCast(mapper->GetInput());
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(surface->GetNumberOfPoints(), 34);
+    EXPECT_EQ(drawn->GetNumberOfPoints(), surface->GetNumberOfPoints());
+    if (c.nodesOnly)
+    {
+      EXPECT_EQ(drawn->GetNumberOfPolys() + drawn->GetNumberOfLines(), 0)
+          << "drawn as points, every corner of every face would be drawn again";
+      const std::vector<int> uses = VertexUses(drawn);
+      EXPECT_EQ(std::count(uses.begin(), uses.end(), 1), drawn->GetNumberOfPoints());
+      for (vtkIdType i = 0; i < drawn->GetNumberOfPoints(); ++i)
+      {
+        double a[3];
+        double b[3];
+        drawn->GetPoint(i, a);
+        surface->GetPoint(i, b);
+        EXPECT_EQ(std::vector<double>(a, a + 3), std::vector<double>(b, b + 3)) << "node " << i;
+      }
+    }
+    else
+    {
+      EXPECT_EQ(drawn, surface) << "representation " << c.representation << " draws the faces";
+      EXPECT_EQ(drawn->GetNumberOfPolys(), 32);
+    }
+  }
 }
 
 TEST(CVTKFemProjSceneTest, SameProjectAgainLeavesCameraAndSceneAlone)
