@@ -42,12 +42,15 @@ cScalarField::cScalarField(const std::string& name, vtkDataArray* scalars, int c
   LookupTable->SetHueRange(HueRange);
   if (Count > 0)
   {
+    // Resizing the table first: setting the colour count alone leaves the table at its old
+    // length, and the special colours (NaN, beyond the range) where mapping does not look.
+    LookupTable->SetNumberOfTableValues(Count);
     LookupTable->SetNumberOfColors(Count);
   }
   LookupTable->SetNanColor(NanColour[0], NanColour[1], NanColour[2], NanColour[3]);
   // Resizing keeps the old entries until the next build, and the scalar bar reads the table
   // without building it: the bar would show the first entries of the unswapped map.
-  LookupTable->Build();
+  LookupTable->ForceBuild();
 
   Contours = std::make_unique<cVtkContours>(ContourCount(), Range);
   SurfaceContours = std::make_unique<cVtkSurfaceContours>(ContourCount(), Range);

@@ -20,6 +20,7 @@
 #include <vtkContourFilter.h>
 #include <vtkDataArray.h>
 #include <vtkDataSetMapper.h>
+#include <vtkDoubleArray.h>
 #include <vtkGlyph3D.h>
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
@@ -33,6 +34,7 @@
 #include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringOutputWindow.h>
+#include <vtkUnsignedCharArray.h>
 
 #include "Vtk/cScalarField.h"
 #include "Vtk/cVtkContours.h"
@@ -192,18 +194,34 @@ TEST_P(FieldCasesScene, RendersWithFiniteRangesAndNoVtkOutput)
     table->GetNanColor(nan);
     EXPECT_EQ(nan[0], nan[1]);
     EXPECT_EQ(nan[1], nan[2]);
-    const unsigned char* noValue = table->MapValue(NaN);
-    EXPECT_EQ(noValue[0], static_cast<unsigned char>(std::lround(255 * nan[0])));
-    // Infinities take the colours of the ends.
-    double lowest[4];
-    double highest[4];
-    table->GetTableValue(0, lowest);
-    table->GetTableValue(table->GetNumberOfTableValues() - 1, highest);
-    double mapped[3];
-    table->GetColor(-Inf, mapped);
-    EXPECT_EQ(std::vector<double>(mapped, mapped + 3), std::vector<double>(lowest, lowest + 3));
-    table->GetColor(Inf, mapped);
-    EXPECT_EQ(std::vector<double>(mapped, mapped + 3), std::vector<double>(highest, highest + 3));
+    // Mappers colour whole arrays: no value takes the NaN colour, infinities the end colours.
+    vtkNew<vtkDoubleArray> probe;
+    for (double v : {NaN, -Inf, Inf, range[0], range[1]})
+    {
+      probe->InsertNextValue(v);
+    }
+    vtkSmartPointer<vtkUnsignedCharArray> colours = vtkSmartPointer<vtkUnsignedCharArray>::Take(
+        table->MapScalars(probe, VTK_COLOR_MODE_DEFAULT, -1));
+    auto colourOf = [&](vtkIdType i)
+    {
+      unsigned char rgba[4];
+      colours->GetTypedTuple(i, rgba);
+      return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    auto entry = [&](vtkIdType i)
+    {
+      const unsigned char* rgba = table->GetPointer(i);
+      return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const int grey = static_cast<int>(std::lround(255 * nan[0]));
+    EXPECT_EQ(colourOf(0), (std::vector<int>{grey, grey, grey}));
+    EXPECT_EQ(colourOf(1), entry(0));
+    EXPECT_EQ(colourOf(2), entry(table->GetNumberOfColors() - 1));
+    EXPECT_EQ(colourOf(3), entry(0));
+    if (range[1] > range[0])
+    {
+      EXPECT_EQ(colourOf(4), entry(table->GetNumberOfColors() - 1));
+    }
 
     const std::vector<double> lines = ValuesOf(field->GetContours()->GetContourFilter());
     const std::vector<double> bands = ValuesOf(field->GetSurfaceContours()->GetBandFilter());
