@@ -24,7 +24,6 @@
 #include <vtkGlyph3D.h>
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
-#include <vtkOutputWindow.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
@@ -33,7 +32,6 @@
 #include <vtkRenderer.h>
 #include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
-#include <vtkStringOutputWindow.h>
 #include <vtkUnsignedCharArray.h>
 
 #include "Vtk/cScalarField.h"
@@ -45,6 +43,7 @@
 #include "fe/CDataField.h"
 #include "fe/CFEMProject1.h"
 #include "fe/CNode.h"
+#include "tests/Vtk/CapturedVtkOutput.h"
 #include "tests/Vtk/SceneFixtures.h"
 
 namespace
@@ -55,22 +54,6 @@ using new_version::CVTKFemProjScene;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double Inf = std::numeric_limits<double>::infinity();
 const double Widest = std::numeric_limits<double>::max();
-
-// Everything VTK prints while the object lives, instead of on the console.
-class CapturedVtkOutput
-{
-public:
-  CapturedVtkOutput() : previous(vtkOutputWindow::GetInstance())
-  {
-    vtkOutputWindow::SetInstance(captured);
-  }
-  ~CapturedVtkOutput() { vtkOutputWindow::SetInstance(previous); }
-  std::string Text() const { return captured->GetOutput(); }
-
-private:
-  vtkSmartPointer<vtkOutputWindow> previous;
-  vtkNew<vtkStringOutputWindow> captured;
-};
 
 // A row per node of the block, or an empty row where the value is missing.
 using RowOf = std::function<std::vector<double>(std::size_t index, double x, double y, double z)>;
