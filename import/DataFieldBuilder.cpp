@@ -27,7 +27,7 @@ void DataFieldBuilder::LimitToInput(std::size_t inputBytes)
   // Every field takes a row per entity, however few lines its section gives, so a file of many
   // short sections over a large mesh could claim memory out of all proportion to its size; a
   // row per byte of input leaves room for dozens of region views of a real mesh.
-  rowBudget = inputBytes + 1;
+  rowBudget = inputBytes;
 }
 
 void DataFieldBuilder::BeginNodeField()
