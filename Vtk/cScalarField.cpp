@@ -1,8 +1,12 @@
 #include "Vtk/cScalarField.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
 #include <vtkLookupTable.h>
 #include <vtkMapper.h>
 #include <vtkPolyDataMapper.h>
@@ -21,6 +25,8 @@ namespace
 {
 // Points at VTK's 72 dpi, so about as many pixels.
 const int TitleFontSize = 16;
+// Points without a value: a neutral grey, apart from every hue of the blue-to-red map.
+const double NanColour[4] = {0.6, 0.6, 0.6, 1.0};
 } // namespace
 
 cScalarField::cScalarField(const std::string& name, vtkDataArray* scalars, int count)
@@ -40,14 +46,18 @@ cScalarField::cScalarField(const std::string& name, vtkDataArray* scalars, int c
   LookupTable->SetHueRange(HueRange);
   if (Count > 0)
   {
+    // Resizing the table first: setting the colour count alone leaves the table at its old
+    // length, and the special colours (NaN, beyond the range) where mapping does not look.
+    LookupTable->SetNumberOfTableValues(Count);
     LookupTable->SetNumberOfColors(Count);
   }
+  LookupTable->SetNanColor(NanColour[0], NanColour[1], NanColour[2], NanColour[3]);
   // Resizing keeps the old entries until the next build, and the scalar bar reads the table
   // without building it: the bar would show the first entries of the unswapped map.
-  LookupTable->Build();
+  LookupTable->ForceBuild();
 
-  Contours = std::make_unique<cVtkContours>(Count + 2, Range);
-  SurfaceContours = std::make_unique<cVtkSurfaceContours>(Count + 2, Range);
+  Contours = std::make_unique<cVtkContours>(ContourCount(), Range);
+  SurfaceContours = std::make_unique<cVtkSurfaceContours>(ContourCount(), Range);
   AddChild(Contours.get());
   AddChild(SurfaceContours.get());
   Contours->GetMapper()->SetLookupTable(LookupTable);
@@ -73,7 +83,7 @@ cScalarField::cScalarField(const std::string& name, vtkDataArray* scalars, int c
   ScalarBarActor->SetVerticalTitleSeparation(TitleFontSize / 2);
   ScalarBarActor->SetLookupTable(LookupTable);
   ScalarBarActor->SetTextPosition(vtkScalarBarActor::PrecedeScalarBar);
-  ScalarBarActor->SetNumberOfLabels(Count);
+  ScalarBarActor->SetNumberOfLabels(LabelCount());
   ScalarBarActor->SetPosition(0.0, 0.0);
   ScalarBarActor->SetHeight(0.95);
 }
@@ -126,15 +136,16 @@ void cScalarField::SetScalars(vtkDataArray* scalars, const std::string& name)
   LookupTable->SetRange(Range);
   if (Contours)
   {
-    Contours->SetRange(Count + 2, Range);
+    Contours->SetRange(ContourCount(), Range);
   }
   if (SurfaceContours)
   {
-    SurfaceContours->SetRange(Count + 2, Range);
+    SurfaceContours->SetRange(ContourCount(), Range);
   }
   if (ScalarBarActor)
   {
     ScalarBarActor->SetTitle(name.c_str());
+    ScalarBarActor->SetNumberOfLabels(LabelCount());
   }
 }
 
@@ -200,7 +211,57 @@ int cScalarField::GetCount() const
   return Count;
 }
 
+bool cScalarField::HasFiniteValues() const
+{
+  return AnyFinite;
+}
+
+int cScalarField::ContourCount() const
+{
+  return AnyFinite ? Count + 2 : 0;
+}
+
+int cScalarField::LabelCount() const
+{
+  return AnyFinite ? Count : 0;
+}
+
 void cScalarField::ComputeRange()
 {
-  Scalars->GetRange(Range, 0);
+  // Only finite values count: NaN marks a point without a value and infinities take the
+  // colours of the ends, and VTK refuses a range it cannot map.
+  const vtkIdType count = Scalars->GetNumberOfTuples();
+  auto* doubles = vtkDoubleArray::FastDownCast(Scalars);
+  const double* values =
+      doubles && doubles->GetNumberOfComponents() == 1 ? doubles->GetPointer(0) : nullptr;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    const double v = values ? values[i] : Scalars->GetComponent(i, 0);
+    if (std::isfinite(v))
+    {
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+  }
+  AnyFinite = low <= high;
+  if (!AnyFinite)
+  {
+    // Nothing to map: a placeholder VTK accepts; no contours, bands or labels go with it.
+    Range[0] = 0.0;
+    Range[1] = 1.0;
+    return;
+  }
+  Range[0] = low;
+  Range[1] = high;
+  if (!std::isfinite(high - low))
+  {
+    // VTK maps and labels through maximum - minimum, so a span beyond the largest double is
+    // narrowed about its middle to the widest one that fits; values beyond take the end colours.
+    const double middle = low / 2 + high / 2;
+    const double half = std::numeric_limits<double>::max() / 2;
+    Range[0] = std::max(low, middle - half);
+    Range[1] = std::min(high, middle + half);
+  }
 }

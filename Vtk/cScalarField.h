@@ -49,17 +49,24 @@ public:
   vtkScalarBarActor* GetScalarBarActor() const;
   vtkDataArray* GetScalars() const;
   const std::string& GetTitle() const;
+  // The colour range: the smallest and largest finite value of the first component, or (0, 1)
+  // when no value is finite.
   const double* GetRange() const;
   int GetCount() const;
+  // False when the scalars hold no finite value: then there are no contours, bands or labels.
+  bool HasFiniteValues() const;
 
 private:
   void ComputeRange();
+  int ContourCount() const;
+  int LabelCount() const;
 
   std::string Title;
   // Not owned: the FE source holds the array; the weak reference only guards against reading a
   // released one.
   vtkWeakPointer<vtkDataArray> Scalars;
   double Range[2] = {0.0, 0.0};
+  bool AnyFinite = false;
   double HueRange[2] = {0.0, 0.0};
   int Count = 0;
   vtkSmartPointer<vtkLookupTable> LookupTable;

@@ -5,6 +5,7 @@
 #include <vtkPolyDataMapper.h>
 
 #include "Vtk/ConnectAlgorithms.h"
+#include "Vtk/ContourValues.h"
 #include "Vtk/cVtkLinearContourFilter.h"
 
 cVtkContours::cVtkContours(int count, const double* range)
@@ -29,7 +30,12 @@ vtkAlgorithm* cVtkContours::GetInput()
 
 void cVtkContours::SetRange(int count, const double* range)
 {
-  ContourFilter->GenerateValues(count, range[0], range[1]);
+  const std::vector<double> values = ContourValues(count, range[0], range[1]);
+  ContourFilter->SetNumberOfContours(static_cast<int>(values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i)
+  {
+    ContourFilter->SetValue(static_cast<int>(i), values[i]);
+  }
 }
 
 vtkContourFilter* cVtkContours::GetContourFilter() const

@@ -19,6 +19,7 @@ public:
   // The contour filter.
   vtkAlgorithm* GetInput() override;
 
+  // count values from minimum to maximum (none for a count below 1), computed without overflow.
   void SetRange(int count, const double* range);
 
   vtkContourFilter* GetContourFilter() const;

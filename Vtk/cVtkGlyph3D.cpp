@@ -6,11 +6,13 @@
 #include <vtkPolyDataMapper.h>
 
 #include "Vtk/ConnectAlgorithms.h"
+#include "Vtk/cVtkFiniteGlyph3D.h"
 
 cVtkGlyph3D::cVtkGlyph3D(vtkAlgorithm* glyphSource)
     : cVtkSimpleObject<vtkPolyDataMapper>(vtkNew<vtkPolyDataMapper>().GetPointer())
 {
-  GlyphFilter = vtkSmartPointer<vtkGlyph3D>::New();
+  // A vector of nan or inf would put its glyph at no finite place.
+  GlyphFilter = vtkSmartPointer<cVtkFiniteGlyph3D>::New();
   GlyphSource = glyphSource ? vtkSmartPointer<vtkAlgorithm>(glyphSource)
                             : vtkSmartPointer<vtkAlgorithm>::New();
   // The placeholder has no output port to connect.

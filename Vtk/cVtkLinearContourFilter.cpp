@@ -1,7 +1,9 @@
 #include "Vtk/cVtkLinearContourFilter.h"
+#include "Vtk/cVtkFiniteCellsFilter.h"
 #include "Vtk/cVtkSimplexContours.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <vtkCellArrayIterator.h>
@@ -217,6 +219,26 @@ void Append(vtkPolyData* from, vtkPolyData* into)
   append(from->GetStrips(), into->GetStrips(), [into](vtkCellArray* c) { into->SetStrips(c); });
 }
 
+// True when some value is not finite, or the values span more than a double holds.
+bool NeedsFiniteCells(vtkDataArray* scalars)
+{
+  double low = 0.0;
+  double high = 0.0;
+  bool any = false;
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+  {
+    const double v = scalars->GetComponent(i, 0);
+    if (!std::isfinite(v))
+    {
+      return true;
+    }
+    low = any ? std::min(low, v) : v;
+    high = any ? std::max(high, v) : v;
+    any = true;
+  }
+  return !std::isfinite(high - low);
+}
+
 } // namespace
 
 int cVtkLinearContourFilter::RequestData(vtkInformation* request,
@@ -226,6 +248,38 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
   vtkUnstructuredGrid* input = vtkUnstructuredGrid::GetData(inputVector[0]);
   vtkPolyData* output = vtkPolyData::GetData(outputVector);
   vtkDataArray* scalars = GetInputArrayToProcess(0, inputVector);
+  vtkDataSet* anyInput = vtkDataSet::GetData(inputVector[0]);
+  // Contours come only from cells whose values are all finite: VTK's contouring reads NaN as
+  // a crossing anywhere. The contour values bound the clamp of values that span too much.
+  if (anyInput && output && scalars && scalars == anyInput->GetPointData()->GetScalars() &&
+      scalars->GetNumberOfComponents() == 1 && GetNumberOfContours() > 0 &&
+      NeedsFiniteCells(scalars))
+  {
+    const double* first = GetValues();
+    const auto [low, high] = std::minmax_element(first, first + GetNumberOfContours());
+    vtkNew<cVtkFiniteCellsFilter> finite;
+    finite->SetInputData(anyInput);
+    finite->SetClampRange(*low, *high);
+    finite->Update();
+    vtkNew<cVtkLinearContourFilter> contours;
+    contours->SetInputData(finite->GetOutputDataObject(0));
+    contours->SetInputArrayToProcess(0, GetInputArrayInformation(0));
+    contours->SetNumberOfContours(GetNumberOfContours());
+    for (int i = 0; i < GetNumberOfContours(); ++i)
+    {
+      contours->SetValue(i, GetValue(i));
+    }
+    contours->SetComputeNormals(GetComputeNormals());
+    contours->SetComputeGradients(GetComputeGradients());
+    contours->SetComputeScalars(GetComputeScalars());
+    contours->SetGenerateTriangles(GetGenerateTriangles());
+    contours->SetUseScalarTree(GetUseScalarTree());
+    contours->SetArrayComponent(GetArrayComponent());
+    contours->SetOutputPointsPrecision(GetOutputPointsPrecision());
+    contours->Update();
+    output->ShallowCopy(contours->GetOutput());
+    return 1;
+  }
   int association = -1;
   if (input)
   {

@@ -8,7 +8,7 @@
 // threaded vtkContour3DLinearGrid and the remaining cells to the superclass, appended. Inputs
 // neither can take as they are go to the superclass whole. Where a contour passes exactly
 // through a node, the fast paths keep the triangles that collapse there, which the superclass
-// drops; the surface drawn is the same.
+// drops; the surface drawn is the same. Cells with a non-finite value at some point are left out.
 class cVtkLinearContourFilter : public vtkContourFilter
 {
 public:

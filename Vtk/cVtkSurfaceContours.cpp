@@ -8,10 +8,14 @@
 
 #include "Vtk/CVTKScene.h"
 #include "Vtk/ConnectAlgorithms.h"
+#include "Vtk/ContourValues.h"
+#include "Vtk/cVtkFiniteBandsFilter.h"
 
 cVtkSurfaceContours::cVtkSurfaceContours(int count, const double* range)
 {
-  BandFilter = vtkSmartPointer<vtkBandedPolyDataContourFilter>::New();
+  // Bands only from faces whose values are all finite: the rest of the surface shows the main
+  // view's NaN colour, as gmsh shows a view only where it is defined.
+  BandFilter = vtkSmartPointer<cVtkFiniteBandsFilter>::New();
   vtkNew<vtkPolyDataMapper> bandsMapper;
   Bands = std::make_unique<cVtkSimpleObject<vtkPolyDataMapper>>(bandsMapper.GetPointer(),
                                                                 "Surface Contour Bands");
@@ -72,7 +76,12 @@ vtkAlgorithm* cVtkSurfaceContours::GetInput()
 
 void cVtkSurfaceContours::SetRange(int count, const double* range)
 {
-  BandFilter->GenerateValues(count, range[0], range[1]);
+  const std::vector<double> values = ContourValues(count, range[0], range[1]);
+  BandFilter->SetNumberOfContours(static_cast<int>(values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i)
+  {
+    BandFilter->SetValue(static_cast<int>(i), values[i]);
+  }
 }
 
 void cVtkSurfaceContours::SetLookupTable(vtkLookupTable* table)

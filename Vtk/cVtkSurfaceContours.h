@@ -27,6 +27,8 @@ public:
   // The surface filter.
   vtkAlgorithm* GetInput() override;
 
+  // count band boundaries from minimum to maximum (none for a count below 1), computed without
+  // overflow.
   void SetRange(int count, const double* range);
   // Colours the bands; the edges are not coloured by scalars.
   void SetLookupTable(vtkLookupTable* table);

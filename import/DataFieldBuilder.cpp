@@ -2,22 +2,18 @@
 
 #include "fe/CDataField.h"
 
-#include <algorithm>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 
-namespace
-{
-// The shortest data line: an entity number without components, and its separator.
-constexpr std::size_t ShortestDataLine = 2;
-} // namespace
-
 DataFieldBuilder::DataFieldBuilder(std::vector<CDataField*>* nodeFields,
                                    std::vector<CDataField*>* elementFields,
-                                   const GmshNumberMap* nodeMap, const GmshNumberMap* elementMap)
+                                   const GmshNumberMap* nodeMap, const GmshNumberMap* elementMap,
+                                   const std::vector<CNode*>* nodes,
+                                   const std::vector<CFiniteElement*>* elements)
     : nodeFields(nodeFields), elementFields(elementFields), nodeMap(nodeMap),
-      elementMap(elementMap), rowBudget(std::numeric_limits<std::size_t>::max())
+      elementMap(elementMap), nodes(nodes), elements(elements),
+      rowBudget(std::numeric_limits<std::size_t>::max())
 {
 }
 
@@ -28,27 +24,28 @@ DataFieldBuilder::~DataFieldBuilder()
 
 void DataFieldBuilder::LimitToInput(std::size_t inputBytes)
 {
-  // Gmsh declares as many entities as a section has lines, and every line takes some bytes:
-  // declared counts beyond that are cut, over all sections of the load together, so that
-  // rows never claim memory out of proportion to the input.
-  rowBudget = inputBytes / ShortestDataLine + 1;
+  // Every field takes a row per entity, however few lines its section gives, so a file of many
+  // short sections over a large mesh could claim memory out of all proportion to its size; a
+  // row per byte of input leaves room for dozens of region views of a real mesh.
+  rowBudget = inputBytes;
 }
 
 void DataFieldBuilder::BeginNodeField()
 {
-  BeginField(nodeMap);
+  BeginField(nodeMap, nodes ? nodes->size() : 0);
 }
 
 void DataFieldBuilder::BeginElementField()
 {
-  BeginField(elementMap);
+  BeginField(elementMap, elements ? elements->size() : 0);
 }
 
-void DataFieldBuilder::BeginField(const GmshNumberMap* map)
+void DataFieldBuilder::BeginField(const GmshNumberMap* map, std::size_t entities)
 {
   DiscardOpenField();
   currentField = new CDataField(0, 0);
   currentMap = map;
+  entityCount = entities;
 }
 
 void DataFieldBuilder::SetFieldName(const std::vector<std::string>& strings)
@@ -71,14 +68,21 @@ void DataFieldBuilder::SetFieldCounts(const std::vector<int>& integers)
                              std::to_string(integers.size()) + " Expected : 3");
   }
   componentCount = static_cast<std::uint32_t>(integers[1]);
-  entityCount = static_cast<std::uint32_t>(integers[2]);
   if (currentField == nullptr)
   {
     return;
   }
-  const std::size_t rows = std::min<std::size_t>(entityCount, rowBudget);
-  rowBudget -= rows;
-  currentField->values.assign(rows, std::vector<double>());
+  // The declared count (integers[2]) is what the section gives, not the size of the model: a
+  // view on a region lists a few nodes numbered anywhere in the mesh, so rows follow the
+  // project and lines land at their entities' rows.
+  if (entityCount > rowBudget)
+  {
+    throw std::runtime_error("Data section needs " + std::to_string(entityCount) +
+                             " rows, more than the " + std::to_string(rowBudget) +
+                             " left for a file of this size");
+  }
+  rowBudget -= entityCount;
+  currentField->values.assign(entityCount, std::vector<double>());
   currentField->componentCount = static_cast<int>(componentCount);
 }
 
@@ -90,23 +94,14 @@ void DataFieldBuilder::SetEntity(unsigned number)
   }
   const char* kind = currentMap == elementMap ? "element" : "node";
   int position = 0;
-  if (!currentMap->Find(number, position))
+  // A number whose record failed half-way has a map entry but no entity behind it.
+  if (!currentMap->Find(number, position) || position < 0 ||
+      static_cast<std::size_t>(position) >= currentField->values.size())
   {
     throw std::runtime_error(std::string("Data line for an unknown ") + kind +
                              " number :" + std::to_string(number));
   }
-  const auto row = static_cast<std::uint32_t>(position);
-  const std::string where = std::string("Data line for ") + kind + " number " +
-                            std::to_string(number) + " falls at row " + std::to_string(row);
-  if (row >= entityCount)
-  {
-    throw std::runtime_error(where + ", beyond the entity count " + std::to_string(entityCount));
-  }
-  if (row >= currentField->values.size())
-  {
-    throw std::runtime_error(where + ", beyond the rows the file can hold");
-  }
-  currentRow = row;
+  currentRow = static_cast<std::uint32_t>(position);
 }
 
 void DataFieldBuilder::SetValues(const std::vector<double>& values)
@@ -115,6 +110,8 @@ void DataFieldBuilder::SetValues(const std::vector<double>& values)
   {
     return;
   }
+  // A second line for the same entity replaces the first, as a later record of a node does:
+  // the file's last word on an entity counts.
   currentField->values[currentRow].assign(values.begin(), values.end());
 }
 

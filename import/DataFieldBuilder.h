@@ -8,33 +8,37 @@
 #include <vector>
 
 class CDataField;
+class CFiniteElement;
+class CNode;
 
-// Turns the node-data and element-data sections of a Gmsh file into data fields. Rows are
-// indexed by project position: the file numbers of the data lines go through the node and
-// element builders' number maps.
+// Turns the node-data and element-data sections of a Gmsh file into data fields. A node field
+// has one row per node of the project and an element field one per element, in list order;
+// the file numbers of the data lines go through the node and element builders' number maps.
 class DataFieldBuilder
 {
 public:
-  // The field lists are the project's; the maps are the node and element builders'.
+  // The field and entity lists are the project's; the maps are the node and element builders'.
   DataFieldBuilder(std::vector<CDataField*>* nodeFields, std::vector<CDataField*>* elementFields,
-                   const GmshNumberMap* nodeMap, const GmshNumberMap* elementMap);
+                   const GmshNumberMap* nodeMap, const GmshNumberMap* elementMap,
+                   const std::vector<CNode*>* nodes, const std::vector<CFiniteElement*>* elements);
   DataFieldBuilder(const DataFieldBuilder&) = delete;
   DataFieldBuilder& operator=(const DataFieldBuilder&) = delete;
   // Deletes a field whose section never closed.
   ~DataFieldBuilder();
 
-  // Caps the rows that entity counts may create, over the whole load, at what an input of
-  // this size can hold.
+  // Caps the rows that all fields of the load together may take at what an input of this size
+  // can back.
   void LimitToInput(std::size_t inputBytes);
 
   void BeginNodeField();
   void BeginElementField();
   void SetFieldName(const std::vector<std::string>& strings);
   void SetRealTags(const std::vector<double>& reals);
-  // Throws std::runtime_error for fewer than three integers.
+  // Gives the current field a row per entity of the project, whatever count the tags declare.
+  // Throws std::runtime_error for fewer than three integers, or when the rows would go beyond
+  // what LimitToInput allows.
   void SetFieldCounts(const std::vector<int>& integers);
-  // Throws std::runtime_error for a number that no record had or whose row lies at or beyond
-  // the section's entity count.
+  // Throws std::runtime_error for a number that no record had.
   void SetEntity(unsigned number);
   void SetValues(const std::vector<double>& values);
   void EndNodeField();
@@ -47,18 +51,21 @@ public:
   const CDataField* GetCurrentField() const { return currentField; }
 
 private:
-  void BeginField(const GmshNumberMap* map);
+  void BeginField(const GmshNumberMap* map, std::size_t entities);
   void EndField(std::vector<CDataField*>* fields);
 
   std::vector<CDataField*>* nodeFields;
   std::vector<CDataField*>* elementFields;
   const GmshNumberMap* nodeMap;
   const GmshNumberMap* elementMap;
+  const std::vector<CNode*>* nodes;
+  const std::vector<CFiniteElement*>* elements;
   CDataField* currentField = nullptr;
   const GmshNumberMap* currentMap = nullptr;
   std::uint32_t currentRow = 0;
   std::string name;
   std::uint32_t componentCount = 0;
-  std::uint32_t entityCount = 0;
+  // Rows of the current field: the entities of the project's list the section is about.
+  std::size_t entityCount = 0;
   std::size_t rowBudget;
 };

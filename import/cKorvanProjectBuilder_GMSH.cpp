@@ -97,9 +97,9 @@ cKorvanProjectBuilder_GMSH::cKorvanProjectBuilder_GMSH()
     : nodeBuilder(std::make_unique<NodeVectorBuilder>(&project->nodes)),
       elementBuilder(std::make_unique<ElementVectorBuilder>(&project->elements, nodeBuilder.get(),
                                                             &project->shapeFunctions)),
-      dataFieldBuilder(std::make_unique<DataFieldBuilder>(&project->nodeData, &project->elementData,
-                                                          nodeBuilder->GetNumberMap(),
-                                                          elementBuilder->GetNumberMap()))
+      dataFieldBuilder(std::make_unique<DataFieldBuilder>(
+          &project->nodeData, &project->elementData, nodeBuilder->GetNumberMap(),
+          elementBuilder->GetNumberMap(), &project->nodes, &project->elements))
 {
 }
 

@@ -2,6 +2,9 @@
 # Runs the test suite of a build folder; rendering tests need a display, so a missing one is
 # replaced by a virtual X server.
 set -euo pipefail
+repo_dir=$(cd "$(dirname "$0")/.." && pwd)
+# The sanitizer build reports leaks; those of the libraries below the program are listed here.
+export LSAN_OPTIONS="suppressions=$repo_dir/tests/sanitize/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 build_dir=$1
 shift
 cd "$build_dir"

@@ -45,6 +45,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "import/baseMolecularModel.h"
+#include "import/cKorvanProjectBuilder_GMSH.h"
 #include "tests/support/HexBlockProject.h"
 
 namespace
@@ -179,6 +180,21 @@ void ClippedByTwoPlanes(Stage& s)
   // The widgets' half-transparent planes would hide the cut faces in a still image.
   first->DrawPlaneOff();
   second->DrawPlaneOff();
+  s.TurnCamera();
+}
+
+// gmsh's mesh of two boxes side by side with a temperature view on the left box only: the
+// left box is banded, the right one shows the NaN colour. The points view is left out, as its
+// colours are not what this image is about.
+void PartialView(Stage& s)
+{
+  std::unique_ptr<cKorvanProjectBuilder_GMSH> creator(CreateProjectBuilder_GMSH());
+  testing::internal::CaptureStdout();
+  creator->LoadFromFile(std::string(KORVAN_TEST_DATA) + "/gmsh/tet_region.msh");
+  testing::internal::GetCapturedStdout();
+  s.projects.emplace_back(creator->GetProject());
+  s.scene->SetFemProject(s.projects.back().get());
+  s.scene->GetFemView()->GetPointsView()->GetActor()->SetVisibility(0);
   s.TurnCamera();
 }
 
@@ -424,7 +440,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RenderBaselineTest,
                                            RenderCase{"hex_block_contours", ContoursWithoutBands},
                                            RenderCase{"hex_block_displacements", SolvedBlock},
                                            RenderCase{"molecule_spheres", Molecules},
-                                           RenderCase{"hex_block_two_planes", ClippedByTwoPlanes}),
+                                           RenderCase{"hex_block_two_planes", ClippedByTwoPlanes},
+                                           RenderCase{"tet_region_partial_view", PartialView}),
                          PrintCaseName);
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -201,21 +204,142 @@ TEST(GmshBuilder, NodeDataFieldByProjectPosition)
   EXPECT_TRUE(load.project->elementData.empty());
 }
 
-TEST(GmshBuilder, DeclaredEntitiesBeyondProjectGiveEmptyRows)
+// Rows compare equal when both hold NaN at the same places, since the reader keeps nan as it is.
+bool SameRows(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
+{
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const std::vector<double>& x, const std::vector<double>& y)
+                    {
+                      return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                                        [](double p, double q)
+                                        { return p == q || (std::isnan(p) && std::isnan(q)); });
+                    });
+}
+
+std::string RowsText(const std::vector<std::vector<double>>& rows)
+{
+  std::ostringstream out;
+  for (const auto& row : rows)
+  {
+    out << "{";
+    for (double v : row)
+    {
+      out << " " << v;
+    }
+    out << " }";
+  }
+  return out.str();
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+struct SectionCase
+{
+  const char* name;
+  std::string data;
+  bool elementField;
+  std::vector<std::vector<double>> rows;
+};
+
+class GmshDataSection : public testing::TestWithParam<SectionCase>
+{
+};
+
+// Whatever count the integer tags declare, a field has a row per node (or element) of the
+// project and every line of a known entity lands in that entity's row.
+TEST_P(GmshDataSection, RowsFollowTheProjectAndLinesTheirEntities)
 {
   GmshLoad load;
-  load.Read(ThreeNodeFile("$NodeData\n0\n0\n3\n0 2 5\n30 1 2\n10 3 4\n10 5 6\n$EndNodeData\n"));
-  ASSERT_EQ(load.project->nodeData.size(), 1u);
-  const CDataField* field = load.project->nodeData[0];
-  EXPECT_EQ(field->name, "");
-  EXPECT_EQ(field->componentCount, 2);
-  ASSERT_EQ(field->values.size(), 5u);
-  // A repeated entity keeps its last line.
-  EXPECT_EQ(field->values[0], (std::vector<double>{5, 6}));
-  EXPECT_TRUE(field->values[1].empty());
-  EXPECT_EQ(field->values[2], (std::vector<double>{1, 2}));
-  EXPECT_TRUE(field->values[3].empty());
-  EXPECT_TRUE(field->values[4].empty());
+  ASSERT_EQ(load.ReadError(ThreeNodeFile(GetParam().data)), "");
+  EXPECT_EQ(load.output, ParseOK);
+  const auto& fields = GetParam().elementField ? load.project->elementData : load.project->nodeData;
+  const auto& others = GetParam().elementField ? load.project->nodeData : load.project->elementData;
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_TRUE(others.empty());
+  EXPECT_TRUE(SameRows(fields[0]->values, GetParam().rows))
+      << "rows:" << RowsText(fields[0]->values) << "\nwanted:" << RowsText(GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, GmshDataSection,
+    testing::Values(
+        // A repeated entity keeps its last line.
+        SectionCase{"DeclaredBeyondProject",
+                    "$NodeData\n0\n0\n3\n0 2 5\n30 1 2\n10 3 4\n10 5 6\n$EndNodeData\n",
+                    false,
+                    {{5, 6}, {}, {1, 2}}},
+        SectionCase{"RegionViewOfOneNodeAtTheEnd",
+                    "$NodeData\n1\n\"region\"\n0\n3\n0 1 1\n30 7\n$EndNodeData\n",
+                    false,
+                    {{}, {}, {7}}},
+        SectionCase{"RegionViewBeyondItsCount",
+                    "$NodeData 0 0 3 0 1 2 20 8 30 9 $EndNodeData\n",
+                    false,
+                    {{}, {8}, {9}}},
+        SectionCase{"SparseViewDeclaringHugeCount",
+                    "$NodeData 0 0 3 0 1 2147483647 20 8 $EndNodeData\n",
+                    false,
+                    {{}, {8}, {}}},
+        SectionCase{
+            "NegativeCount", "$NodeData 0 0 3 0 1 -4 10 2 $EndNodeData\n", false, {{2}, {}, {}}},
+        SectionCase{"ElementViewDeclaringNone",
+                    "$ElementData\n0\n0\n3\n0 1 0\n7 1\n$EndElementData\n",
+                    true,
+                    {{1}}},
+        SectionCase{
+            "NonFiniteValues",
+            "$NodeData 0 0 3 0 2 3 10 nan -nan 20 inf -inf 30 1e308 -1.7e308 $EndNodeData\n",
+            false,
+            {{NaN, NaN}, {Inf, -Inf}, {1e308, -1.7e308}}}),
+    [](const testing::TestParamInfo<SectionCase>& info) { return info.param.name; });
+
+TEST(GmshBuilder, SparseSectionsOfManyViewsEachGetEveryRow)
+{
+  std::string sections;
+  for (int i = 0; i < 50; ++i)
+  {
+    sections += "$NodeData 0 0 3 0 1 3 " + std::to_string(10 * (i % 3 + 1)) + " " +
+                std::to_string(i) + " $EndNodeData\n";
+  }
+  GmshLoad load;
+  ASSERT_EQ(load.ReadError(ThreeNodeFile(sections)), "");
+  ASSERT_EQ(load.project->nodeData.size(), 50u);
+  for (std::size_t i = 0; i < 50; ++i)
+  {
+    std::vector<std::vector<double>> rows(3);
+    rows[i % 3] = {static_cast<double>(i)};
+    EXPECT_EQ(load.project->nodeData[i]->values, rows) << "section " << i;
+  }
+}
+
+// A row per node for every section, however short: a file of many empty sections over a large
+// mesh would claim memory out of all proportion to its size, and is refused instead.
+TEST(GmshBuilder, RowsBeyondWhatTheFileCanBackAreRefused)
+{
+  std::string nodes;
+  for (int i = 1; i <= 1000; ++i)
+  {
+    nodes += std::to_string(i) + " 0 0 0\n";
+  }
+  std::string sections;
+  for (int i = 0; i < 40; ++i)
+  {
+    sections += "$NodeData 0 0 3 0 1 0 $EndNodeData\n";
+  }
+  const std::string text = GmshFile(nodes, "1 2 0 1 2 3\n", sections);
+  GmshLoad load;
+  const std::string error = load.ReadError(text);
+  EXPECT_EQ(error.rfind("Data section needs 1000 rows, more than the ", 0), 0u) << error;
+  EXPECT_NE(error.find(" left for a file of this size"), std::string::npos) << error;
+  std::size_t rows = 0;
+  for (const CDataField* field : load.project->nodeData)
+  {
+    EXPECT_EQ(field->values.size(), 1000u);
+    rows += field->values.size();
+  }
+  EXPECT_GT(rows, 0u);
+  EXPECT_LE(rows, text.size());
 }
 
 TEST(GmshBuilder, FieldListsKeepSectionOrder)
@@ -230,7 +354,7 @@ TEST(GmshBuilder, FieldListsKeepSectionOrder)
   ASSERT_EQ(load.project->nodeData.size(), 2u);
   EXPECT_EQ(load.project->nodeData[0]->name, "first");
   EXPECT_EQ(load.project->nodeData[1]->name, "second");
-  EXPECT_EQ(load.project->nodeData[1]->values, (std::vector<std::vector<double>>{{8}}));
+  EXPECT_EQ(load.project->nodeData[1]->values, (std::vector<std::vector<double>>{{8}, {}, {}}));
   ASSERT_EQ(load.project->elementData.size(), 1u);
   const CDataField* stress = load.project->elementData[0];
   EXPECT_EQ(stress->name, "stress");
@@ -260,33 +384,21 @@ TEST_P(GmshDataError, EndsLoadAndDropsOpenField)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, GmshDataError,
-    testing::Values(
-        DataErrorCase{"UnknownNodeNumber", "$NodeData\n0\n0\n3\n0 1 3\n10 1\n77 2\n$EndNodeData\n",
-                      "Data line for an unknown node number :77"},
-        DataErrorCase{"UnknownElementNumber",
-                      "$ElementData\n0\n0\n3\n0 1 1\n10 1\n$EndElementData\n",
-                      "Data line for an unknown element number :10"},
-        DataErrorCase{"RowAtEntityCount", "$NodeData\n0\n0\n3\n0 1 2\n10 1\n30 2\n$EndNodeData\n",
-                      "Data line for node number 30 falls at row 2, beyond the entity count 2"},
-        DataErrorCase{"NoEntities", "$ElementData\n0\n0\n3\n0 1 0\n7 1\n$EndElementData\n",
-                      "Data line for element number 7 falls at row 0, beyond the entity count 0"},
-        DataErrorCase{"TwoIntegerTags", "$NodeData\n0\n0\n2\n0 1\n10 1\n$EndNodeData\n",
-                      "Too few integer tags in a data section. Given :2 Expected : 3"},
-        DataErrorCase{"NoIntegerTagsInElementNodeData",
-                      "$ElementNodeData\n0\n0\n0\n$EndElementNodeData\n",
-                      "Too few integer tags in a data section. Given :0 Expected : 3"}),
+    testing::Values(DataErrorCase{"UnknownNodeNumber",
+                                  "$NodeData\n0\n0\n3\n0 1 3\n10 1\n77 2\n$EndNodeData\n",
+                                  "Data line for an unknown node number :77"},
+                    DataErrorCase{"UnknownElementNumber",
+                                  "$ElementData\n0\n0\n3\n0 1 1\n10 1\n$EndElementData\n",
+                                  "Data line for an unknown element number :10"},
+                    DataErrorCase{"UnknownNodeNumberInRegionView",
+                                  "$NodeData\n0\n0\n3\n0 1 1\n20 1\n31 2\n$EndNodeData\n",
+                                  "Data line for an unknown node number :31"},
+                    DataErrorCase{"TwoIntegerTags", "$NodeData\n0\n0\n2\n0 1\n10 1\n$EndNodeData\n",
+                                  "Too few integer tags in a data section. Given :2 Expected : 3"},
+                    DataErrorCase{"NoIntegerTagsInElementNodeData",
+                                  "$ElementNodeData\n0\n0\n0\n$EndElementNodeData\n",
+                                  "Too few integer tags in a data section. Given :0 Expected : 3"}),
     [](const testing::TestParamInfo<DataErrorCase>& info) { return info.param.name; });
-
-TEST(GmshBuilder, RowsCutFromHugeEntityCountsAreReported)
-{
-  // The first section's count takes every row the input can back; the second gets none.
-  GmshLoad load;
-  EXPECT_EQ(load.ReadError(ThreeNodeFile("$NodeData 0 0 3 0 1 2147483647 $EndNodeData\n"
-                                         "$NodeData 0 0 3 0 1 2147483647 10 1 $EndNodeData\n")),
-            "Data line for node number 10 falls at row 0, beyond the rows the file can hold");
-  ASSERT_EQ(load.project->nodeData.size(), 1u);
-  EXPECT_FALSE(load.project->nodeData[0]->values.empty());
-}
 
 TEST(GmshBuilder, DataCallsWithoutFieldChangeNothing)
 {
@@ -295,7 +407,9 @@ TEST(GmshBuilder, DataCallsWithoutFieldChangeNothing)
   GmshNumberMap nodeMap;
   nodeMap.Set(10, 0);
   const GmshNumberMap elementMap;
-  DataFieldBuilder builder(&nodeFields, &elementFields, &nodeMap, &elementMap);
+  const std::vector<CNode*> nodes(1, nullptr);
+  const std::vector<CFiniteElement*> elements;
+  DataFieldBuilder builder(&nodeFields, &elementFields, &nodeMap, &elementMap, &nodes, &elements);
   builder.SetFieldName({"ignored"});
   builder.SetFieldCounts({0, 4, 2});
   EXPECT_EQ(builder.GetComponentCount(), 4u);
@@ -322,7 +436,9 @@ TEST(GmshBuilder, UnclosedFieldIsDeletedByItsBuilder)
   std::vector<CDataField*> nodeFields;
   std::vector<CDataField*> elementFields;
   const GmshNumberMap map;
-  DataFieldBuilder builder(&nodeFields, &elementFields, &map, &map);
+  const std::vector<CNode*> nodes(3, nullptr);
+  const std::vector<CFiniteElement*> elements;
+  DataFieldBuilder builder(&nodeFields, &elementFields, &map, &map, &nodes, &elements);
   builder.BeginNodeField();
   builder.SetFieldCounts({0, 1, 3});
   ASSERT_NE(builder.GetCurrentField(), nullptr);

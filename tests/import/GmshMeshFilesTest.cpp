@@ -3,9 +3,12 @@
 #include "fe/CDataField.h"
 #include "fe/CFiniteElementIsoparametric.h"
 #include "fe/CShapeFunctionsFactory.h"
+#include "import/ElementVectorBuilder.h"
+#include "import/NodeVectorBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -110,6 +113,8 @@ TEST_P(GmshMeshFile, MatchesWhatGmshReports)
   creator->LoadFromFile(PathOf(".msh"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), ParseOK);
   std::unique_ptr<CFEMProject1> project(creator->GetProject());
+  const GmshNumberMap nodeNumbers = *creator->GetNodeBuilder()->GetNumberMap();
+  const GmshNumberMap elementNumbers = *creator->GetElementBuilder()->GetNumberMap();
   creator.reset();
 
   ASSERT_EQ(project->nodes.size(), report.nodes);
@@ -161,19 +166,24 @@ TEST_P(GmshMeshFile, MatchesWhatGmshReports)
     }
     SCOPED_TRACE(view.name);
     const CDataField* data = fields[field++];
+    const bool nodeView = view.kind == "NodeData";
     EXPECT_EQ(data->name, view.name);
     EXPECT_EQ(data->componentCount, view.components);
-    ASSERT_EQ(data->values.size(), view.entities);
+    // A row per entity of the project; a view on a region fills the rows of its entities only.
+    ASSERT_EQ(data->values.size(), nodeView ? project->nodes.size() : project->elements.size());
+    const auto given = std::count_if(data->values.begin(), data->values.end(),
+                                     [](const std::vector<double>& row) { return !row.empty(); });
+    EXPECT_EQ(static_cast<std::size_t>(given), view.entities);
     EXPECT_NEAR(Sum(data->values), view.valueSum, 1e-9 * std::abs(view.valueSum));
-    // Rows go by project position; gmsh's first entity is number 1, at position 0.
-    ASSERT_EQ(view.firstEntity, 1u);
-    EXPECT_EQ(data->values[0], view.firstValues);
+    int row = -1;
+    ASSERT_TRUE((nodeView ? nodeNumbers : elementNumbers).Find(view.firstEntity, row));
+    EXPECT_EQ(data->values[static_cast<std::size_t>(row)], view.firstValues);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(WrittenByGmsh, GmshMeshFile,
                          testing::Values("tet_box", "hex_box", "tri_plate", "quad_plate",
-                                         "tet_fields"));
+                                         "tet_fields", "tet_region"));
 
 TEST(GmshMeshFiles, FieldsFileHoldsEveryKindOfDataView)
 {
@@ -185,6 +195,17 @@ TEST(GmshMeshFiles, FieldsFileHoldsEveryKindOfDataView)
     kinds.push_back(view.kind);
   }
   EXPECT_EQ(kinds, (std::vector<std::string>{"NodeData", "ElementNodeData", "ElementData"}));
+}
+
+TEST(GmshMeshFiles, RegionFileHoldsViewsOnPartOfTheModel)
+{
+  // Guards the fixture: its views cover some nodes and elements of the mesh, not all.
+  const GmshReport report = ReadReport(std::string(KORVAN_TEST_DATA) + "/gmsh/tet_region.expected");
+  ASSERT_EQ(report.views.size(), 2u);
+  EXPECT_GT(report.views[0].entities, 0u);
+  EXPECT_LT(report.views[0].entities, report.nodes);
+  EXPECT_GT(report.views[1].entities, 0u);
+  EXPECT_LT(report.views[1].entities, report.elementsByType.at(4));
 }
 
 TEST(GmshMeshFiles, FileThatCannotOpenReadsAsEmptyInput)

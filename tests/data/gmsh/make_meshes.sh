@@ -3,6 +3,8 @@
 # beside each mesh NAME.msh a file NAME.expected with what gmsh itself reports after reading
 # the mesh back: node count and coordinate sum, element count per type, and per data view its
 # kind, name, component count, entity count, value sum and first entity.
+# tet_region carries views on one of its two volumes only, as a user post-processing a region
+# writes them: the view's node and element tags are a subset, numbered anywhere in the mesh.
 # Usage: tests/data/gmsh/make_meshes.sh   (writes into the script's own folder)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -57,6 +59,24 @@ def add_views(volume):
     gmsh.view.addModelData(flux, 0, gmsh.model.getCurrent(), "ElementData", elements,
                            [[float(tag), -1.5, 0.125 * tag] for tag in elements])
     return [temperature, corner, flux]
+
+def region_views(volume):
+    # Nodes of the volume with its boundary; nodes on shared curves come once per entity.
+    tags, coords, _ = gmsh.model.mesh.getNodes(3, volume, includeBoundary=True)
+    position = {}
+    for i, tag in enumerate(tags):
+        position.setdefault(int(tag), i)
+    nodes = sorted(position)
+    _, element_tags, _ = gmsh.model.mesh.getElements(3, volume)
+    elements = [int(tag) for tag in element_tags[0]]
+    temperature = gmsh.view.add("temperature")
+    gmsh.view.addModelData(temperature, 0, gmsh.model.getCurrent(), "NodeData", nodes,
+                           [[coords[3 * position[n]] + 2 * coords[3 * position[n] + 1] +
+                             4 * coords[3 * position[n] + 2]] for n in nodes], time=0.5)
+    heat = gmsh.view.add("heat")
+    gmsh.view.addModelData(heat, 0, gmsh.model.getCurrent(), "ElementData", elements,
+                           [[0.5 * k] for k in range(len(elements))])
+    return [temperature, heat]
 
 def write(name, views=()):
     gmsh.model.mesh.generate(gmsh.model.getDimension())
@@ -128,5 +148,22 @@ volume = box(0.7)
 gmsh.model.addPhysicalGroup(3, [volume], 1)
 write("tet_fields", add_views)
 report("tet_fields")
+
+# Two tetrahedral volumes side by side, with a node view and an element view on the first.
+start("tet_region")
+gmsh.model.occ.addBox(0, 0, 0, 1, 1, 1)
+gmsh.model.occ.addBox(1, 0, 0, 1, 1, 1)
+gmsh.model.occ.fragment([(3, 1)], [(3, 2)])
+gmsh.model.occ.synchronize()
+gmsh.option.setNumber("Mesh.CharacteristicLengthMin", 0.3)
+gmsh.option.setNumber("Mesh.CharacteristicLengthMax", 0.3)
+gmsh.model.addPhysicalGroup(3, [v[1] for v in gmsh.model.getEntities(3)], 1)
+gmsh.model.mesh.generate(3)
+gmsh.write("tet_region.msh")
+gmsh.option.setNumber("PostProcessing.SaveMesh", 0)
+for view in region_views(gmsh.model.getEntities(3)[0][1]):
+    gmsh.view.write(view, "tet_region.msh", True)
+gmsh.finalize()
+report("tet_region")
 PY
 ls -l ./*.msh ./*.expected

@@ -1,0 +1,161 @@
+#include "Vtk/cVtkFiniteBandsFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <vtkCellData.h>
+#include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkInformation.h>
+#include <vtkInformationVector.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+
+#include "Vtk/cVtkFiniteCellsFilter.h"
+
+vtkStandardNewMacro(cVtkFiniteBandsFilter);
+
+cVtkFiniteBandsFilter::cVtkFiniteBandsFilter() = default;
+
+cVtkFiniteBandsFilter::~cVtkFiniteBandsFilter() = default;
+
+namespace
+{
+// Beyond this magnitude single precision loses the values (its largest is about 3.4e38).
+const double SinglePrecisionLimit = 1e37;
+
+double LargestMagnitude(vtkDataArray* scalars, const std::vector<double>& values)
+{
+  double largest = 0.0;
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+  {
+    largest = std::max(largest, std::abs(scalars->GetComponent(i, 0)));
+  }
+  for (double v : values)
+  {
+    largest = std::max(largest, std::abs(v));
+  }
+  return largest;
+}
+
+// (v - low) / (high - low) in halves, so that neither difference overflows.
+double Normalised(double v, double low, double high)
+{
+  return (v / 2 - low / 2) / (high / 2 - low / 2);
+}
+
+// Cell scalars of normalised band values back to the contour values they stand for: each is
+// the value whose normalised form lies nearest.
+void RestoreBandValues(vtkPolyData* bands, const std::vector<double>& values,
+                       const std::vector<double>& normalised)
+{
+  vtkDataArray* scalars = bands ? bands->GetCellData()->GetScalars() : nullptr;
+  if (!scalars)
+  {
+    return;
+  }
+  vtkNew<vtkDoubleArray> restored;
+  restored->SetName(scalars->GetName());
+  restored->SetNumberOfTuples(scalars->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+  {
+    const double t = scalars->GetComponent(i, 0);
+    std::size_t nearest = 0;
+    for (std::size_t k = 1; k < normalised.size(); ++k)
+    {
+      if (std::abs(normalised[k] - t) < std::abs(normalised[nearest] - t))
+      {
+        nearest = k;
+      }
+    }
+    restored->SetValue(i, values[nearest]);
+  }
+  bands->GetCellData()->SetScalars(restored);
+}
+} // namespace
+
+int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** inputVector,
+                                       vtkInformationVector* outputVector)
+{
+  vtkPolyData* input = vtkPolyData::GetData(inputVector[0]);
+  vtkPolyData* bands = vtkPolyData::GetData(outputVector, 0);
+  vtkPolyData* edges = vtkPolyData::GetData(outputVector, 1);
+  if (!input || !bands || !edges)
+  {
+    return 0;
+  }
+  std::vector<double> values(static_cast<std::size_t>(GetNumberOfContours()));
+  for (std::size_t i = 0; i < values.size(); ++i)
+  {
+    values[i] = GetValue(static_cast<int>(i));
+  }
+  bands->Initialize();
+  edges->Initialize();
+  if (values.empty() || !input->GetPointData()->GetScalars())
+  {
+    return 1;
+  }
+
+  vtkNew<cVtkFiniteCellsFilter> finite;
+  finite->SetInputData(input);
+  const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+  const double low = *lowest;
+  const double high = *highest;
+  finite->SetClampRange(low, high);
+  finite->Update();
+  vtkPolyData* kept = vtkPolyData::SafeDownCast(finite->GetOutputDataObject(0));
+  if (!kept || kept->GetNumberOfCells() == 0)
+  {
+    return 1;
+  }
+
+  vtkNew<vtkBandedPolyDataContourFilter> banding;
+  banding->SetScalarMode(GetScalarMode());
+  banding->SetGenerateContourEdges(GetGenerateContourEdges());
+  banding->SetClipTolerance(GetClipTolerance());
+  banding->SetComponent(GetComponent());
+  banding->SetNumberOfContours(static_cast<int>(values.size()));
+
+  vtkDataArray* scalars = kept->GetPointData()->GetScalars();
+  const bool normalise = LargestMagnitude(scalars, values) > SinglePrecisionLimit && high > low &&
+                         GetScalarMode() == VTK_SCALAR_MODE_VALUE;
+  std::vector<double> normalised = values;
+  if (normalise)
+  {
+    vtkNew<vtkDoubleArray> unit;
+    unit->SetName(scalars->GetName());
+    unit->SetNumberOfTuples(scalars->GetNumberOfTuples());
+    for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+    {
+      unit->SetValue(i, Normalised(scalars->GetComponent(i, 0), low, high));
+    }
+    vtkNew<vtkPolyData> unitInput;
+    unitInput->ShallowCopy(kept);
+    unitInput->GetPointData()->SetScalars(unit);
+    for (double& v : normalised)
+    {
+      v = Normalised(v, low, high);
+    }
+    banding->SetInputData(unitInput);
+  }
+  else
+  {
+    banding->SetInputData(kept);
+  }
+  for (std::size_t i = 0; i < normalised.size(); ++i)
+  {
+    banding->SetValue(static_cast<int>(i), normalised[i]);
+  }
+  banding->Update();
+  bands->ShallowCopy(banding->GetOutput(0));
+  edges->ShallowCopy(banding->GetOutput(1));
+  if (normalise)
+  {
+    RestoreBandValues(bands, values, normalised);
+    RestoreBandValues(edges, values, normalised);
+  }
+  return 1;
+}

@@ -1,0 +1,144 @@
+#include "Vtk/cVtkFiniteCellsFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <vtkDataArray.h>
+#include <vtkDataSet.h>
+#include <vtkDoubleArray.h>
+#include <vtkExtractCells.h>
+#include <vtkGeometryFilter.h>
+#include <vtkIdList.h>
+#include <vtkInformation.h>
+#include <vtkInformationVector.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkUnstructuredGrid.h>
+
+vtkStandardNewMacro(cVtkFiniteCellsFilter);
+
+cVtkFiniteCellsFilter::cVtkFiniteCellsFilter() = default;
+
+cVtkFiniteCellsFilter::~cVtkFiniteCellsFilter() = default;
+
+void cVtkFiniteCellsFilter::SetClampRange(double low, double high)
+{
+  if (low != ClampRange[0] || high != ClampRange[1])
+  {
+    ClampRange[0] = low;
+    ClampRange[1] = high;
+    Modified();
+  }
+}
+
+int cVtkFiniteCellsFilter::FillInputPortInformation(int, vtkInformation* info)
+{
+  info->Set(vtkAlgorithm::INPUT_REQUIRED_DATA_TYPE(), "vtkDataSet");
+  return 1;
+}
+
+namespace
+{
+struct ScalarSurvey
+{
+  bool allFinite = true;
+  double low = 0.0;
+  double high = 0.0;
+  bool anyFinite = false;
+};
+
+ScalarSurvey Survey(vtkDataArray* scalars)
+{
+  const vtkIdType count = scalars->GetNumberOfTuples();
+  auto* doubles = vtkDoubleArray::FastDownCast(scalars);
+  const double* values =
+      doubles && doubles->GetNumberOfComponents() == 1 ? doubles->GetPointer(0) : nullptr;
+  ScalarSurvey survey;
+  for (vtkIdType i = 0; i < count; ++i)
+  {
+    const double v = values ? values[i] : scalars->GetComponent(i, 0);
+    if (!std::isfinite(v))
+    {
+      survey.allFinite = false;
+      continue;
+    }
+    survey.low = survey.anyFinite ? std::min(survey.low, v) : v;
+    survey.high = survey.anyFinite ? std::max(survey.high, v) : v;
+    survey.anyFinite = true;
+  }
+  return survey;
+}
+} // namespace
+
+int cVtkFiniteCellsFilter::RequestData(vtkInformation*, vtkInformationVector** inputVector,
+                                       vtkInformationVector* outputVector)
+{
+  vtkDataSet* input = vtkDataSet::GetData(inputVector[0]);
+  vtkDataSet* output = vtkDataSet::GetData(outputVector);
+  if (!input || !output)
+  {
+    return 0;
+  }
+  vtkDataArray* scalars = input->GetPointData()->GetScalars();
+  const ScalarSurvey survey = scalars ? Survey(scalars) : ScalarSurvey();
+  const bool overflows = survey.anyFinite && !std::isfinite(survey.high - survey.low);
+  if (survey.allFinite && !overflows)
+  {
+    output->ShallowCopy(input);
+    return 1;
+  }
+
+  vtkSmartPointer<vtkDataSet> kept = input;
+  if (!survey.allFinite)
+  {
+    vtkNew<vtkIdList> cellPoints;
+    std::vector<vtkIdType> finiteCells;
+    for (vtkIdType cell = 0; cell < input->GetNumberOfCells(); ++cell)
+    {
+      input->GetCellPoints(cell, cellPoints);
+      bool finite = true;
+      for (vtkIdType k = 0; k < cellPoints->GetNumberOfIds() && finite; ++k)
+      {
+        finite = std::isfinite(scalars->GetComponent(cellPoints->GetId(k), 0));
+      }
+      if (finite)
+      {
+        finiteCells.push_back(cell);
+      }
+    }
+    vtkNew<vtkExtractCells> extract;
+    extract->SetInputData(input);
+    extract->SetCellIds(finiteCells.data(), static_cast<vtkIdType>(finiteCells.size()));
+    extract->AssumeSortedAndUniqueIdsOn();
+    extract->Update();
+    kept = extract->GetOutput();
+    if (vtkPolyData::SafeDownCast(output))
+    {
+      vtkNew<vtkGeometryFilter> surface;
+      surface->SetInputData(kept);
+      surface->MergingOff();
+      surface->Update();
+      kept = surface->GetOutput();
+    }
+  }
+  output->ShallowCopy(kept);
+
+  vtkDataArray* keptScalars = output->GetPointData()->GetScalars();
+  if (overflows && keptScalars)
+  {
+    vtkNew<vtkDoubleArray> clamped;
+    clamped->SetName(keptScalars->GetName());
+    clamped->SetNumberOfTuples(keptScalars->GetNumberOfTuples());
+    for (vtkIdType i = 0; i < keptScalars->GetNumberOfTuples(); ++i)
+    {
+      clamped->SetValue(i,
+                        std::clamp(keptScalars->GetComponent(i, 0), ClampRange[0], ClampRange[1]));
+    }
+    output->GetPointData()->SetScalars(clamped);
+  }
+  return 1;
+}

@@ -1,0 +1,185 @@
+// Gmsh files with data fields as real ones carry them (a view on one region, nan, infinities,
+// values near the double limits, sparse sections) opened in the main window: each shows its
+// model, VTK prints nothing, and the window stays up. Screenshots go beside the test program.
+#include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/cScalarField.h"
+#include "Vtk/cVtkFemViewObject.h"
+#include "fe/CFEMProject1.h"
+#include "gui/cKorvanModelVTK.h"
+#include "gui/cKorvanVtkWindow.h"
+#include "tests/Vtk/CapturedVtkOutput.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <vtkLookupTable.h>
+#include <vtkRenderWindow.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+class FieldFilesWindow : public cKorvanVtkWindow
+{
+public:
+  using cKorvanVtkWindow::loadFemData;
+  using cKorvanVtkWindow::UpdateModelView;
+};
+
+std::string ReadData(const std::string& name)
+{
+  std::ifstream in(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The 45-node tetrahedral mesh of tet_fields.msh without its views.
+std::string Mesh()
+{
+  const std::string text = ReadData("tet_fields.msh");
+  const std::string end = "$EndElements\n";
+  return text.substr(0, text.find(end) + end.size());
+}
+
+// A node-data section naming the nodes `first` to `last` with value(n); declared counts as
+// gmsh writes them unless `declared` says otherwise.
+std::string NodeView(unsigned first, unsigned last,
+                     const std::function<std::string(unsigned)>& value, int declared = -1)
+{
+  std::string text = "$NodeData\n1\n\"view\"\n1\n0\n3\n0\n1\n" +
+                     std::to_string(declared < 0 ? int(last - first + 1) : declared) + "\n";
+  for (unsigned n = first; n <= last; ++n)
+  {
+    text += std::to_string(n) + " " + value(n) + "\n";
+  }
+  return text + "$EndNodeData\n";
+}
+
+struct FileCase
+{
+  const char* name;
+  std::function<std::string()> text;
+};
+
+void PrintTo(const FileCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class FieldFilesWindowTest : public ::testing::TestWithParam<FileCase>
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(scratch.isValid());
+    window = std::make_unique<FieldFilesWindow>();
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  // Share of sampled pixels of the VTK widget that are not the background.
+  double DrawnShare()
+  {
+    const QImage image = window->GetVtkWidget()->grab().toImage();
+    const QColor background(128, 179, 204);
+    int drawn = 0;
+    int samples = 0;
+    for (int y = 0; y < image.height(); y += 8)
+    {
+      for (int x = 0; x < image.width(); x += 8)
+      {
+        const QColor c = image.pixelColor(x, y);
+        drawn += std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                     std::abs(c.blue() - background.blue()) >
+                 12;
+        ++samples;
+      }
+    }
+    return samples ? double(drawn) / samples : 0.0;
+  }
+
+  QTemporaryDir scratch;
+  std::unique_ptr<FieldFilesWindow> window;
+};
+
+TEST_P(FieldFilesWindowTest, OpensShowingTheModelWithoutVtkOutput)
+{
+  const FileCase& c = GetParam();
+  const QString path = scratch.filePath(QString(c.name) + ".msh");
+  {
+    std::ofstream out(QFile::encodeName(path).constData());
+    out << c.text();
+  }
+
+  CapturedVtkOutput output;
+  ASSERT_NO_THROW(window->loadFemData(QFile::encodeName(path).constData(), 1));
+  ASSERT_NE(window->GetModel()->GetProject(), nullptr);
+  window->UpdateModelView();
+  QApplication::processEvents();
+
+  cScalarField* field = window->GetScene()->GetFemView()->GetScalarField();
+  ASSERT_NE(field, nullptr);
+  const double* range = field->GetLookupTable()->GetRange();
+  EXPECT_TRUE(std::isfinite(range[0]) && std::isfinite(range[1]));
+  EXPECT_GT(DrawnShare(), 0.05);
+  EXPECT_TRUE(window->isVisible());
+
+  const QString shot = QString("FieldFiles_%1.png").arg(c.name);
+  EXPECT_TRUE(window->grab().toImage().save(shot));
+  EXPECT_EQ(output.Text(), "") << shot.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FieldFilesWindowTest,
+    testing::Values(
+        // gmsh's own view on one of two volumes.
+        FileCase{"partial_view", [] { return ReadData("tet_region.msh"); }},
+        FileCase{"nan_values",
+                 [] {
+                   return Mesh() + NodeView(1, 45,
+                                            [](unsigned n)
+                                            { return n % 3 ? std::to_string(n) : "nan"; });
+                 }},
+        FileCase{"all_nan",
+                 [] { return Mesh() + NodeView(1, 45, [](unsigned) { return "nan"; }); }},
+        FileCase{"infinities",
+                 []
+                 {
+                   return Mesh() + NodeView(1, 45,
+                                            [](unsigned n) {
+                                              return n == 4   ? std::string("inf")
+                                                     : n == 9 ? std::string("-inf")
+                                                              : std::to_string(n);
+                                            });
+                 }},
+        FileCase{"near_double_limits",
+                 [] {
+                   return Mesh() +
+                          NodeView(1, 45, [](unsigned n) { return n % 2 ? "1e308" : "-1.7e308"; });
+                 }},
+        // Declares every node, gives three.
+        FileCase{"sparse_section",
+                 []
+                 {
+                   return Mesh() + NodeView(
+                                       20, 22, [](unsigned n) { return std::to_string(n); }, 45);
+                 }}),
+    [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+
+} // namespace
