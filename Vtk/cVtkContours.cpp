@@ -5,7 +5,7 @@
 #include <vtkPolyDataMapper.h>
 
 #include "Vtk/ConnectAlgorithms.h"
-#include "Vtk/cVtkLinearContourFilter.h"
+#include "Vtk/Filters/cVtkLinearContourFilter.h"
 
 cVtkContours::cVtkContours(int count, const double* range)
     : cVtkSimpleObject<vtkPolyDataMapper>(vtkNew<vtkPolyDataMapper>().GetPointer())

@@ -1,4 +1,4 @@
-#include "Vtk/cVtkBoundarySurfaceFilter.h"
+#include "Vtk/Filters/cVtkBoundarySurfaceFilter.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,6 @@
-#include "Vtk/cVtkSimplexContours.h"
+#include "Vtk/Filters/cVtkSimplexContours.h"
+
+#include "Vtk/Filters/CountScanFill.h"
 
 #include <algorithm>
 #include <array>
@@ -308,94 +310,71 @@ template <typename P, typename S>
 void Contour(const Sweep<P, S>& sweep, vtkDataArray* scalarArray, vtkPointData* pointData,
              bool computeNormals, int pointType, vtkPolyData* output)
 {
-  const vtkIdType blockCount = (sweep.cellCount + Block - 1) / Block;
-  auto blockEnd = [&](vtkIdType b) { return std::min(sweep.cellCount, (b + 1) * Block); };
-  std::vector<vtkIdType> firstTriangle(static_cast<std::size_t>(blockCount) + 1, 0);
-  std::vector<vtkIdType> firstLine(static_cast<std::size_t>(blockCount) + 1, 0);
-  vtkSMPTools::For(0, blockCount, 1,
-                   [&](vtkIdType first, vtkIdType last)
-                   {
-                     for (vtkIdType b = first; b < last; ++b)
-                     {
-                       const auto counts = sweep.Count(b * Block, blockEnd(b));
-                       firstTriangle[static_cast<std::size_t>(b) + 1] = counts.first;
-                       firstLine[static_cast<std::size_t>(b) + 1] = counts.second;
-                     }
-                   });
-  for (std::size_t b = 1; b < firstTriangle.size(); ++b)
-  {
-    firstTriangle[b] += firstTriangle[b - 1];
-    firstLine[b] += firstLine[b - 1];
-  }
-  const vtkIdType triangles = firstTriangle.back();
-  const vtkIdType lines = firstLine.back();
+  // Triangles and lines, each counted in a sequence of its own.
+  CountScanFill cells(sweep.cellCount, Block, 2);
+  cells.Count(
+      [&sweep](vtkIdType first, vtkIdType last, vtkIdType* count)
+      {
+        const auto counts = sweep.Count(first, last);
+        count[0] = counts.first;
+        count[1] = counts.second;
+      });
+  cells.Scan();
+  const vtkIdType triangles = cells.GetTotal(0);
+  const vtkIdType lines = cells.GetTotal(1);
   const vtkIdType cornerCount = 3 * triangles + 2 * lines;
 
   std::unique_ptr<Corner[]> corners(new Corner[static_cast<std::size_t>(cornerCount)]);
-  vtkSMPTools::For(0, blockCount, 1,
-                   [&](vtkIdType first, vtkIdType last)
-                   {
-                     for (vtkIdType b = first; b < last; ++b)
-                       sweep.WriteCorners(
-                           b * Block, blockEnd(b), firstTriangle[static_cast<std::size_t>(b)],
-                           firstLine[static_cast<std::size_t>(b)], triangles, corners.get());
-                   });
+  cells.Fill([&](vtkIdType first, vtkIdType last, const vtkIdType* next)
+             { sweep.WriteCorners(first, last, next[0], next[1], triangles, corners.get()); });
   vtkSMPTools::Sort(corners.get(), corners.get() + cornerCount);
 
   // One point per crossed edge and value, numbered in edge order: the first corner of each run
   // of one edge makes the point. Blocks of corners count their points first, so that they can
   // number them in parallel.
-  const vtkIdType cornerBlocks = (cornerCount + Block - 1) / Block;
   auto startsPoint = [&corners](vtkIdType i)
   {
     return i == 0 ||
            !corners[static_cast<std::size_t>(i)].SameEdge(corners[static_cast<std::size_t>(i - 1)]);
   };
-  std::vector<vtkIdType> firstPoint(static_cast<std::size_t>(cornerBlocks) + 1, 0);
-  vtkSMPTools::For(0, cornerBlocks, 1,
-                   [&](vtkIdType first, vtkIdType last)
-                   {
-                     for (vtkIdType b = first; b < last; ++b)
-                       for (vtkIdType i = b * Block; i < std::min(cornerCount, (b + 1) * Block);
-                            ++i)
-                         firstPoint[static_cast<std::size_t>(b) + 1] += startsPoint(i) ? 1 : 0;
-                   });
-  for (std::size_t b = 1; b < firstPoint.size(); ++b)
-    firstPoint[b] += firstPoint[b - 1];
-  const vtkIdType pointCount = firstPoint.back();
+  CountScanFill cornerRuns(cornerCount, Block);
+  cornerRuns.Count(
+      [&](vtkIdType first, vtkIdType last, vtkIdType* count)
+      {
+        for (vtkIdType i = first; i < last; ++i)
+          *count += startsPoint(i) ? 1 : 0;
+      });
+  cornerRuns.Scan();
+  const vtkIdType pointCount = cornerRuns.GetTotal();
 
   std::vector<vtkIdType> pointOf(static_cast<std::size_t>(cornerCount));
   const std::size_t size = static_cast<std::size_t>(pointCount);
   std::vector<vtkIdType> low(size), high(size), firstCorner(size + 1, cornerCount);
   std::vector<double> t(size);
-  vtkSMPTools::For(0, cornerBlocks, 1,
-                   [&](vtkIdType first, vtkIdType last)
-                   {
-                     for (vtkIdType b = first; b < last; ++b)
-                     {
-                       // A block that opens inside a run carries on with the point before it.
-                       vtkIdType id = firstPoint[static_cast<std::size_t>(b)] - 1;
-                       for (vtkIdType i = b * Block; i < std::min(cornerCount, (b + 1) * Block);
-                            ++i)
-                       {
-                         const Corner& corner = corners[static_cast<std::size_t>(i)];
-                         if (startsPoint(i))
-                         {
-                           const std::size_t q = static_cast<std::size_t>(++id);
-                           const vtkIdType a = corner.low;
-                           const vtkIdType z = corner.highAndValue >> ValueBits;
-                           const double value = sweep.values[static_cast<std::size_t>(
-                               corner.highAndValue & vtkIdType(MaximumValues - 1))];
-                           low[q] = a;
-                           high[q] = z;
-                           t[q] = (value - double(sweep.scalars[a])) /
-                                  (double(sweep.scalars[z]) - double(sweep.scalars[a]));
-                           firstCorner[q] = i;
-                         }
-                         pointOf[static_cast<std::size_t>(corner.slot)] = id;
-                       }
-                     }
-                   });
+  cornerRuns.Fill(
+      [&](vtkIdType first, vtkIdType last, const vtkIdType* next)
+      {
+        // A block that opens inside a run carries on with the point before it.
+        vtkIdType id = *next - 1;
+        for (vtkIdType i = first; i < last; ++i)
+        {
+          const Corner& corner = corners[static_cast<std::size_t>(i)];
+          if (startsPoint(i))
+          {
+            const std::size_t q = static_cast<std::size_t>(++id);
+            const vtkIdType a = corner.low;
+            const vtkIdType z = corner.highAndValue >> ValueBits;
+            const double value = sweep.values[static_cast<std::size_t>(
+                corner.highAndValue & vtkIdType(MaximumValues - 1))];
+            low[q] = a;
+            high[q] = z;
+            t[q] = (value - double(sweep.scalars[a])) /
+                   (double(sweep.scalars[z]) - double(sweep.scalars[a]));
+            firstCorner[q] = i;
+          }
+          pointOf[static_cast<std::size_t>(corner.slot)] = id;
+        }
+      });
 
   // Points renumbered in the order the triangles first use them: neighbouring triangles then
   // share nearby points, which the renderer's vertex cache rewards.

@@ -1,4 +1,4 @@
-#include "Vtk/cVtkLinearContourFilter.h"
+#include "Vtk/Filters/cVtkLinearContourFilter.h"
 
 #include <algorithm>
 #include <array>

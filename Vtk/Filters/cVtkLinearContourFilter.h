@@ -14,6 +14,18 @@ class cVtkLinearContourFilter : public vtkContourFilter
 public:
   static cVtkLinearContourFilter* New();
   vtkTypeMacro(cVtkLinearContourFilter, vtkContourFilter);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  // On: every input takes the superclass's path, as a vtkContourFilter would. Off by default.
+  vtkSetMacro(StockProcessing, vtkTypeBool);
+  vtkGetMacro(StockProcessing, vtkTypeBool);
+  vtkBooleanMacro(StockProcessing, vtkTypeBool);
+
+  // On: tetrahedra go to vtkContour3DLinearGrid as the other linear solids do, rather than to
+  // the sweep of grids of tetrahedra and triangles. Off by default.
+  vtkSetMacro(StockSimplexProcessing, vtkTypeBool);
+  vtkGetMacro(StockSimplexProcessing, vtkTypeBool);
+  vtkBooleanMacro(StockSimplexProcessing, vtkTypeBool);
 
 protected:
   cVtkLinearContourFilter();
@@ -21,6 +33,9 @@ protected:
 
   int RequestData(vtkInformation* request, vtkInformationVector** inputVector,
                   vtkInformationVector* outputVector) override;
+
+  vtkTypeBool StockProcessing = 0;
+  vtkTypeBool StockSimplexProcessing = 0;
 
 private:
   cVtkLinearContourFilter(const cVtkLinearContourFilter&) = delete;
