@@ -1,6 +1,5 @@
 #include "Vtk/Filters/cVtkLinearContourFilter.h"
 #include "Vtk/Filters/CountScanFill.h"
-#include "Vtk/Filters/cVtkSimplexContours.h"
 
 #include <algorithm>
 #include <vector>
@@ -34,7 +33,6 @@ void cVtkLinearContourFilter::PrintSelf(ostream& os, vtkIndent indent)
 {
   Superclass::PrintSelf(os, indent);
   os << indent << "StockProcessing: " << StockProcessing << "\n";
-  os << indent << "StockSimplexProcessing: " << StockSimplexProcessing << "\n";
 }
 
 namespace
@@ -254,13 +252,6 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
   {
     values[static_cast<std::size_t>(i)] = GetValue(i);
   }
-  // Tetrahedra and triangles, the cells of most meshes, are contoured in one sweep of their own.
-  if (!StockSimplexProcessing && GetOutputPointsPrecision() == vtkAlgorithm::DEFAULT_PRECISION &&
-      ContourSimplices(input, scalars, values, GetComputeNormals(), output))
-  {
-    return 1;
-  }
-
   vtkSmartPointer<vtkUnstructuredGrid> grid =
       scalars->GetDataType() == VTK_FLOAT
           ? CrossedSolids(input, static_cast<float*>(scalars->GetVoidPointer(0)), values)

@@ -735,6 +735,23 @@ TEST(cVtkBoundarySurfaceFilterTest, FacesAreHiddenOnlyByTheSameFace)
   }
 }
 
+// Switched to the stock path, the filter gives the superclass's surface even for grids the
+// threaded path draws otherwise.
+TEST(cVtkBoundarySurfaceFilter, StockProcessingGivesTheSuperclassSurface)
+{
+  for (GridPtr (*make)() : {HexBesideTetraNonConforming, PolyLineAndPolyVertexOnFaceCorners})
+  {
+    GridPtr grid = make();
+    vtkSmartPointer<vtkPolyData> expected = Reference(grid);
+    ASSERT_NE(Boundary(grid)->GetNumberOfPolys(), expected->GetNumberOfPolys())
+        << "the grid does not tell the two paths apart";
+    vtkNew<cVtkBoundarySurfaceFilter> stock;
+    EXPECT_FALSE(stock->GetStockProcessing());
+    stock->StockProcessingOn();
+    ExpectSameSurface(expected, ::Run(stock, grid));
+  }
+}
+
 namespace
 {
 
