@@ -1,4 +1,5 @@
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
+#include "Vtk/VtkFemData/ElementCell.h"
 
 #include <cmath>
 #include <functional>
