@@ -15,7 +15,7 @@ constexpr std::size_t ShortestDataLine = 2;
 
 DataFieldBuilder::DataFieldBuilder(std::vector<CDataField*>* nodeFields,
                                    std::vector<CDataField*>* elementFields,
-                                   const GmshNumberMap* nodeMap, const GmshNumberMap* elementMap)
+                                   const CNumberMap* nodeMap, const CNumberMap* elementMap)
     : nodeFields(nodeFields), elementFields(elementFields), nodeMap(nodeMap),
       elementMap(elementMap), rowBudget(std::numeric_limits<std::size_t>::max())
 {
@@ -44,7 +44,7 @@ void DataFieldBuilder::BeginElementField()
   BeginField(elementMap);
 }
 
-void DataFieldBuilder::BeginField(const GmshNumberMap* map)
+void DataFieldBuilder::BeginField(const CNumberMap* map)
 {
   DiscardOpenField();
   currentField = new CDataField(0, 0);

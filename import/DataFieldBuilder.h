@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/GmshNumberMap.h"
+#include "fe/CNumberMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@ class DataFieldBuilder
 public:
   // The field lists are the project's; the maps are the node and element builders'.
   DataFieldBuilder(std::vector<CDataField*>* nodeFields, std::vector<CDataField*>* elementFields,
-                   const GmshNumberMap* nodeMap, const GmshNumberMap* elementMap);
+                   const CNumberMap* nodeMap, const CNumberMap* elementMap);
   DataFieldBuilder(const DataFieldBuilder&) = delete;
   DataFieldBuilder& operator=(const DataFieldBuilder&) = delete;
   // Deletes a field whose section never closed.
@@ -47,15 +47,15 @@ public:
   const CDataField* GetCurrentField() const { return currentField; }
 
 private:
-  void BeginField(const GmshNumberMap* map);
+  void BeginField(const CNumberMap* map);
   void EndField(std::vector<CDataField*>* fields);
 
   std::vector<CDataField*>* nodeFields;
   std::vector<CDataField*>* elementFields;
-  const GmshNumberMap* nodeMap;
-  const GmshNumberMap* elementMap;
+  const CNumberMap* nodeMap;
+  const CNumberMap* elementMap;
   CDataField* currentField = nullptr;
-  const GmshNumberMap* currentMap = nullptr;
+  const CNumberMap* currentMap = nullptr;
   std::uint32_t currentRow = 0;
   std::string name;
   std::uint32_t componentCount = 0;

@@ -15,6 +15,7 @@
 
 #include "Vtk/Filters/CountScanFill.h"
 #include "fe/CFEMProject1.h"
+#include "fe/CNumberMap.h"
 
 namespace
 {
@@ -128,41 +129,24 @@ void BuildFEMGrid(const CFEMProject1& project, vtkUnstructuredGrid* grid, PointI
                        numbers[static_cast<std::size_t>(i)] = node->number;
                      }
                    });
-  const unsigned largestNumber =
-      numbers.empty() ? 0u : *std::max_element(numbers.begin(), numbers.end());
   // Readers number nodes in ascending order, so the hint makes each insertion constant time;
   // a repeated number keeps its last node.
+  CNumberMap numberIndex;
   for (std::size_t i = 0; i < numbers.size(); ++i)
+  {
     pointIds.insert_or_assign(pointIds.end(), numbers[i], static_cast<int>(i));
-
-  // Dense numbers, as the readers give them, translate the millions of element nodes through a
-  // flat table without the map's cache misses; sparse ones go through the map.
-  const std::size_t nodeCount = project.nodes.size();
-  if (nodeCount > 0 && largestNumber < 2 * nodeCount + 1024)
-  {
-    std::vector<int> flat(std::size_t(largestNumber) + 1, -1);
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-      flat[numbers[i]] = static_cast<int>(i);
-    InsertCells(grid, project.elements,
-                [&flat](unsigned number, vtkIdType& id)
-                {
-                  if (number >= flat.size() || flat[number] < 0)
-                    return false;
-                  id = flat[number];
-                  return true;
-                });
+    numberIndex.Set(numbers[i], static_cast<int>(i));
   }
-  else
-  {
-    InsertCells(grid, project.elements,
-                [&pointIds](unsigned number, vtkIdType& id)
-                {
-                  const auto found = pointIds.find(number);
-                  if (found == pointIds.end())
-                    return false;
-                  id = found->second;
-                  return true;
-                });
-  }
+  // The map above is the record of ids; the millions of element nodes translate through the
+  // number map, which for the dense numbers of the readers stores little and misses no cache.
+  InsertCells(grid, project.elements,
+              [&numberIndex](unsigned number, vtkIdType& id)
+              {
+                int position = 0;
+                if (!numberIndex.Find(number, position))
+                  return false;
+                id = position;
+                return true;
+              });
   grid->SetPoints(points);
 }

@@ -292,9 +292,9 @@ TEST(GmshBuilder, DataCallsWithoutFieldChangeNothing)
 {
   std::vector<CDataField*> nodeFields;
   std::vector<CDataField*> elementFields;
-  GmshNumberMap nodeMap;
+  CNumberMap nodeMap;
   nodeMap.Set(10, 0);
-  const GmshNumberMap elementMap;
+  const CNumberMap elementMap;
   DataFieldBuilder builder(&nodeFields, &elementFields, &nodeMap, &elementMap);
   builder.SetFieldName({"ignored"});
   builder.SetFieldCounts({0, 4, 2});
@@ -321,7 +321,7 @@ TEST(GmshBuilder, UnclosedFieldIsDeletedByItsBuilder)
 {
   std::vector<CDataField*> nodeFields;
   std::vector<CDataField*> elementFields;
-  const GmshNumberMap map;
+  const CNumberMap map;
   DataFieldBuilder builder(&nodeFields, &elementFields, &map, &map);
   builder.BeginNodeField();
   builder.SetFieldCounts({0, 1, 3});
