@@ -2,13 +2,12 @@
 
 #include <vtkContourFilter.h>
 
-// Contours as vtkContourFilter does, many times faster on millions of cells than the
-// superclass's serial cell-by-cell path, which it takes for any grid that holds a cell other
-// than a linear solid: the linear solids some value crosses go to the threaded
-// vtkContour3DLinearGrid and the remaining cells to the superclass, appended. Inputs the
-// threaded filter cannot take as they are go to the superclass whole. Where a contour passes
-// exactly through a node, the threaded path keeps the triangles that collapse there, which the
-// superclass drops; the surface drawn is the same.
+// Contours as vtkContourFilter does, many times faster on meshes of millions of cells: the
+// linear solids some value crosses go to the threaded vtkContour3DLinearGrid and the remaining
+// cells (the boundary triangles of a mesh, say) to the superclass's serial cell-by-cell path,
+// appended. Inputs the threaded filter cannot take as they are go to the superclass whole.
+// Where a contour passes exactly through a node, the threaded path keeps the triangles that
+// collapse there, which the superclass drops; the surface drawn is the same.
 class cVtkLinearContourFilter : public vtkContourFilter
 {
 public:
