@@ -5,8 +5,7 @@
 // the VTK paths they can switch back to, side by side. The mesh (a 10 x 10 x 10 box,
 // characteristic length 0.12, about 2.6 million tetrahedra) is made by gmsh on first use and
 // cached beside the program. Run under a display (xvfb-run).
-// Usage: scene_render_bench [--stock] [mesh.msh]
-// --stock: the first frame and turns with the VTK paths instead of the own filters.
+// Usage: scene_render_bench [mesh.msh]
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/Filters/cVtkBoundarySurfaceFilter.h"
 #include "Vtk/Filters/cVtkLinearContourFilter.h"
@@ -338,20 +337,20 @@ int main(int argc, char** argv)
   const struct
   {
     const char* stage;
-    int stock;
     int stageIndex;
-  } rows[] = {{"surface (vtkGeometryFilter)", 1, 1}, {"contours (vtkContourFilter)", 1, 2}};
+  } rows[] = {{"surface (vtkGeometryFilter)", 1}, {"contours (vtkContourFilter)", 2}};
   std::printf("%-30s %8s %8s %7s %7s  %s\n", "stage (stock path)", "stock s", "own s", "ratio",
               "share", "own path earns its keep");
   for (const auto& row : rows)
   {
-    const double stock = Median(stageSeconds[row.stock][row.stageIndex]);
+    const double stock = Median(stageSeconds[1][row.stageIndex]);
     const double own = Median(stageSeconds[0][row.stageIndex]);
     const double share = stock / (firstFrameSeconds - own + stock);
     const double ratio = own > 0 ? stock / own : 0.0;
     std::printf("%-30s %8.3f %8.3f %6.1fx %6.1f%%  %s\n", row.stage, stock, own, ratio,
                 100.0 * share, ratio >= 2.0 && share >= 0.1 ? "yes" : "no");
   }
+  std::printf("  (share: of the first frame as it would be with the stock path in it)\n");
 
   std::printf("first frame under the load time (%.3f s): %s\n", loadSeconds,
               firstOk ? "met" : "MISSED");
