@@ -6,7 +6,7 @@
 
 #include "Vtk/ConnectAlgorithms.h"
 #include "Vtk/ContourValues.h"
-#include "Vtk/cVtkLinearContourFilter.h"
+#include "Vtk/Filters/cVtkLinearContourFilter.h"
 
 cVtkContours::cVtkContours(int count, const double* range)
     : cVtkSimpleObject<vtkPolyDataMapper>(vtkNew<vtkPolyDataMapper>().GetPointer())

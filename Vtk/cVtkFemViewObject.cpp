@@ -16,7 +16,7 @@
 #include "Vtk/ConnectAlgorithms.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
 #include "Vtk/cScalarField.h"
-#include "Vtk/cVtkBoundarySurfaceFilter.h"
+#include "Vtk/Filters/cVtkBoundarySurfaceFilter.h"
 #include "Vtk/cVtkContours.h"
 #include "Vtk/cVtkGlyph3D.h"
 #include "Vtk/cVtkSurfaceContours.h"

@@ -6,7 +6,7 @@
 #include <vtkPolyDataMapper.h>
 
 #include "Vtk/ConnectAlgorithms.h"
-#include "Vtk/cVtkFiniteGlyph3D.h"
+#include "Vtk/Filters/cVtkFiniteGlyph3D.h"
 
 cVtkGlyph3D::cVtkGlyph3D(vtkAlgorithm* glyphSource)
     : cVtkSimpleObject<vtkPolyDataMapper>(vtkNew<vtkPolyDataMapper>().GetPointer())

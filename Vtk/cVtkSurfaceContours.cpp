@@ -9,7 +9,7 @@
 #include "Vtk/CVTKScene.h"
 #include "Vtk/ConnectAlgorithms.h"
 #include "Vtk/ContourValues.h"
-#include "Vtk/cVtkFiniteBandsFilter.h"
+#include "Vtk/Filters/cVtkFiniteBandsFilter.h"
 
 cVtkSurfaceContours::cVtkSurfaceContours(int count, const double* range)
 {

@@ -1,12 +1,15 @@
 // Times the FE scene on a large tetrahedral Gmsh mesh with a one-component node field: the load
 // with the program's Gmsh creator, SetFemProject up to the first rendered frame, and re-renders
 // after camera turns, offscreen at 1280 x 1024, with the peak resident memory; then the time of
-// each pipeline stage in a second, full execution, and a table of re-render times with each prop
-// hidden in turn. The mesh (a 10 x 10 x 10 box, characteristic length 0.12, about 2.6 million
-// tetrahedra) is made by gmsh on first use and cached beside the program. Run under a display
-// (xvfb-run).
+// each pipeline stage in further full executions, with the scene's own threaded filters and with
+// the VTK paths they can switch back to, side by side, and a table of re-render times with each
+// prop hidden in turn. The mesh (a 10 x 10 x 10 box, characteristic length 0.12, about 2.6
+// million tetrahedra) is made by gmsh on first use and cached beside the program. Run under a
+// display (xvfb-run).
 // Usage: scene_render_bench [mesh.msh]
 #include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/Filters/cVtkBoundarySurfaceFilter.h"
+#include "Vtk/Filters/cVtkLinearContourFilter.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
 #include "Vtk/cScalarField.h"
 #include "Vtk/cVtkContours.h"
@@ -65,6 +68,8 @@ const int Height = 1024;
 const int Turns = 11;
 // Re-renders per row of the table of frame times with one prop hidden.
 const int TableTurns = 5;
+// Full executions of each filter path in the comparison of own and VTK paths.
+const int Rounds = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -153,12 +158,26 @@ public:
     algorithm->AddObserver(vtkCommand::EndEvent, callback);
   }
 
+  void Reset()
+  {
+    for (Stage& stage : stages)
+      stage.seconds = 0.0;
+  }
+
   void Print() const
   {
     std::printf("  of which");
     for (const Stage& stage : stages)
       std::printf("  %s %.3f", stage.name.c_str(), stage.seconds);
     std::printf(" s\n");
+  }
+
+  double Seconds(const std::string& name) const
+  {
+    for (const Stage& stage : stages)
+      if (stage.name == name)
+        return stage.seconds;
+    return 0.0;
   }
 
 private:
@@ -278,6 +297,32 @@ void PrintPropTable(new_version::CVTKFemProjScene& scene, vtkRenderWindow* windo
   PrintRow("all", none, all, "");
 }
 
+// Which of the scene's own filters run and which are switched back to VTK's path.
+struct FilterPaths
+{
+  const char* name;
+  bool stockSurface;
+  bool stockContours;
+};
+
+const FilterPaths OwnPaths{"own", false, false};
+const FilterPaths StockPaths{"stock", true, true};
+
+void UsePaths(cVtkFemViewObject* view, const FilterPaths& paths)
+{
+  cVtkBoundarySurfaceFilter::SafeDownCast(view->GetSurfaceFilter())
+      ->SetStockProcessing(paths.stockSurface);
+  auto* contours = cVtkLinearContourFilter::SafeDownCast(
+      view->GetScalarField()->GetContours()->GetContourFilter());
+  contours->SetStockProcessing(paths.stockContours);
+}
+
+double Median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -374,6 +419,56 @@ int main(int argc, char** argv)
   const bool firstOk = firstFrameSeconds < loadSeconds;
   const bool turnOk = turns.back() < 0.5;
   const bool medianOk = turns[Turns / 2] <= 0.08;
+
+  // Each own filter beside the VTK path it can switch back to, in full executions of the
+  // pipeline that take the paths in turn; medians of the rounds.
+  const FilterPaths* const paths[] = {&OwnPaths, &StockPaths};
+  const char* const stageNames[] = {"grid", "surface", "contours", "surface-copy", "bands"};
+  std::vector<double> stageSeconds[2][5];
+  std::vector<double> frameSeconds[2];
+  for (int round = 0; round < Rounds; ++round)
+  {
+    for (int p = 0; p < 2; ++p)
+    {
+      UsePaths(view, *paths[p]);
+      stages.Reset();
+      view->GetSource()->Modified();
+      start = Clock::now();
+      window->Render();
+      frameSeconds[p].push_back(Since(start));
+      for (int k = 0; k < 5; ++k)
+        stageSeconds[p][k].push_back(stages.Seconds(stageNames[k]));
+    }
+  }
+  UsePaths(view, OwnPaths);
+  std::printf("filter paths, full execution and a frame, median of %d:\n", Rounds);
+  for (int p = 0; p < 2; ++p)
+  {
+    std::printf("  %-16s %7.3f s  of which", paths[p]->name, Median(frameSeconds[p]));
+    for (int k = 0; k < 5; ++k)
+      std::printf("  %s %.3f", stageNames[k], Median(stageSeconds[p][k]));
+    std::printf(" s\n");
+  }
+  // A stage's share is of the first frame as it would be with the stock path in it: an own path
+  // earns its keep at twice the speed on a stage of at least a tenth of that frame.
+  const struct
+  {
+    const char* stage;
+    int stageIndex;
+  } rows[] = {{"surface (vtkGeometryFilter)", 1}, {"contours (vtkContourFilter)", 2}};
+  std::printf("%-30s %8s %8s %7s %7s  %s\n", "stage (stock path)", "stock s", "own s", "ratio",
+              "share", "own path earns its keep");
+  for (const auto& row : rows)
+  {
+    const double stock = Median(stageSeconds[1][row.stageIndex]);
+    const double own = Median(stageSeconds[0][row.stageIndex]);
+    const double share = stock / (firstFrameSeconds - own + stock);
+    const double ratio = own > 0 ? stock / own : 0.0;
+    std::printf("%-30s %8.3f %8.3f %6.1fx %6.1f%%  %s\n", row.stage, stock, own, ratio,
+                100.0 * share, ratio >= 2.0 && share >= 0.1 ? "yes" : "no");
+  }
+  std::printf("  (share: of the first frame as it would be with the stock path in it)\n");
+
   std::printf("first frame under the load time (%.3f s): %s\n", loadSeconds,
               firstOk ? "met" : "MISSED");
   std::printf("re-render under 0.5 s: %s\n", turnOk ? "met" : "MISSED");

@@ -8,7 +8,7 @@
 
 DataFieldBuilder::DataFieldBuilder(std::vector<CDataField*>* nodeFields,
                                    std::vector<CDataField*>* elementFields,
-                                   const GmshNumberMap* nodeMap, const GmshNumberMap* elementMap,
+                                   const CNumberMap* nodeMap, const CNumberMap* elementMap,
                                    const std::vector<CNode*>* nodes,
                                    const std::vector<CFiniteElement*>* elements)
     : nodeFields(nodeFields), elementFields(elementFields), nodeMap(nodeMap),
@@ -40,7 +40,7 @@ void DataFieldBuilder::BeginElementField()
   BeginField(elementMap, elements ? elements->size() : 0);
 }
 
-void DataFieldBuilder::BeginField(const GmshNumberMap* map, std::size_t entities)
+void DataFieldBuilder::BeginField(const CNumberMap* map, std::size_t entities)
 {
   DiscardOpenField();
   currentField = new CDataField(0, 0);

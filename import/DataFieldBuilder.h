@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/GmshNumberMap.h"
+#include "fe/CNumberMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ class DataFieldBuilder
 public:
   // The field and entity lists are the project's; the maps are the node and element builders'.
   DataFieldBuilder(std::vector<CDataField*>* nodeFields, std::vector<CDataField*>* elementFields,
-                   const GmshNumberMap* nodeMap, const GmshNumberMap* elementMap,
+                   const CNumberMap* nodeMap, const CNumberMap* elementMap,
                    const std::vector<CNode*>* nodes, const std::vector<CFiniteElement*>* elements);
   DataFieldBuilder(const DataFieldBuilder&) = delete;
   DataFieldBuilder& operator=(const DataFieldBuilder&) = delete;
@@ -51,17 +51,17 @@ public:
   const CDataField* GetCurrentField() const { return currentField; }
 
 private:
-  void BeginField(const GmshNumberMap* map, std::size_t entities);
+  void BeginField(const CNumberMap* map, std::size_t entities);
   void EndField(std::vector<CDataField*>* fields);
 
   std::vector<CDataField*>* nodeFields;
   std::vector<CDataField*>* elementFields;
-  const GmshNumberMap* nodeMap;
-  const GmshNumberMap* elementMap;
+  const CNumberMap* nodeMap;
+  const CNumberMap* elementMap;
   const std::vector<CNode*>* nodes;
   const std::vector<CFiniteElement*>* elements;
   CDataField* currentField = nullptr;
-  const GmshNumberMap* currentMap = nullptr;
+  const CNumberMap* currentMap = nullptr;
   std::uint32_t currentRow = 0;
   std::string name;
   std::uint32_t componentCount = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/GmshNumberMap.h"
+#include "fe/CNumberMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
   // How many node numbers the grammar reads for the current element record.
   unsigned GetExpectedNodeCount() const { return expectedNodeCount; }
   CShapeFunctions* GetCurrentShapeFunctions() const { return currentShapeFunctions; }
-  const GmshNumberMap* GetNumberMap() const { return &numberMap; }
+  const CNumberMap* GetNumberMap() const { return &numberMap; }
 
 private:
   std::vector<CFiniteElement*>* elements;
@@ -52,7 +52,7 @@ private:
   NodeVectorBuilder* nodeBuilder;
   CShapeFunctions* currentShapeFunctions = nullptr;
   std::vector<CShapeFunctions*> shapeFunctionCache;
-  GmshNumberMap numberMap;
+  CNumberMap numberMap;
   std::uint32_t expectedNodeCount = 0;
   std::vector<CShapeFunctions*>* shapeFunctionOwner;
   // Reused for every element so that a record costs only what its element keeps.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fe/CDenseMatrix.h"
-#include "import/GmshNumberMap.h"
+#include "fe/CNumberMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +40,12 @@ public:
   // std::runtime_error naming the first number that no node record had.
   void ResolveNodes(std::vector<CNode*>& out, const std::vector<unsigned>& numbers) const;
 
-  const GmshNumberMap* GetNumberMap() const { return &numberMap; }
+  const CNumberMap* GetNumberMap() const { return &numberMap; }
 
 private:
   std::vector<CNode*>* nodes;
   std::uint32_t currentNodeNumber = 0;
   CDenseMatrix coordinates;
-  GmshNumberMap numberMap;
+  CNumberMap numberMap;
   std::size_t reserveLimit;
 };

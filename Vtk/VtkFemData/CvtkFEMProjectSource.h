@@ -1,21 +1,16 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include <vtkSmartPointer.h>
 #include <vtkUnstructuredGridAlgorithm.h>
 
+#include "Vtk/VtkFemData/ElementCell.h"
+
 class CDataField;
 class CFEMProject1;
-class CFiniteElement;
 class vtkDataArray;
 class vtkDoubleArray;
-class vtkIdList;
-class vtkUnstructuredGrid;
-
-// Node number -> point id of the grid the source builds.
-using PointIdMap = std::map<unsigned, int>;
 
 // Turns a finite-element project into an unstructured grid (one point per node, one cell per
 // element) with point attributes from the node data fields or, after a solve, the nodal
@@ -86,34 +81,6 @@ private:
   PointIdMap PointIds;
 };
 
-// How an element maps to a VTK cell.
-struct ElementCellKind
-{
-  enum Support
-  {
-    Supported,
-    UnsupportedElement,
-    UnsupportedShapeFunctions
-  };
-  Support support = UnsupportedElement;
-  // VTK cell type (12 hexahedron, 5 triangle, 9 quad, 10 tetra) and its point count; 0 unless
-  // supported.
-  int cellType = 0;
-  int pointCount = 0;
-};
-
-// The cell for an isoparametric element of one of the four linear Lagrange families.
-ElementCellKind ClassifyElement(const CFiniteElement* element);
-
 // One tuple of the field's component count per point, row i for point i; values the field
 // lacks (missing rows, short rows) are NaN.
 vtkSmartPointer<vtkDoubleArray> MakeFieldArray(const CDataField* field, vtkIdType pointCount);
-
-// Replaces ids by the point ids of the element's nodes, in element order. False (ids then
-// incomplete) when a node is null or its number is not in the map.
-bool CollectCellPointIds(const CFiniteElement* element, const PointIdMap& pointIds, vtkIdList* ids);
-
-// Appends the element's cell to the grid, ids being scratch space. False, and no cell, when
-// the element cannot be drawn (see ClassifyElement and CollectCellPointIds).
-bool InsertElementCell(vtkUnstructuredGrid* grid, const CFiniteElement* element,
-                       const PointIdMap& pointIds, vtkIdList* ids);

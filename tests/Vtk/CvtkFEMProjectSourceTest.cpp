@@ -1,4 +1,5 @@
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
+#include "Vtk/VtkFemData/ElementCell.h"
 
 #include <cmath>
 #include <functional>
@@ -474,7 +475,7 @@ TEST_P(FemSourceLeftOutTest, LaterCellsCloseTheGapOfAnElementWithAStrayNode)
   }
 }
 
-// Dense numbers translate through a flat table, numbers far from 0 through the map.
+// Node numbers from 0 and numbers far from 0 translate alike.
 INSTANTIATE_TEST_SUITE_P(Lookups, FemSourceLeftOutTest, ::testing::Values(0u, 3000000000u));
 
 TEST(CvtkFEMProjectSourceTest, PointIdMapIsRebuiltAtEveryExecution)

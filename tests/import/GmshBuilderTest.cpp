@@ -404,9 +404,9 @@ TEST(GmshBuilder, DataCallsWithoutFieldChangeNothing)
 {
   std::vector<CDataField*> nodeFields;
   std::vector<CDataField*> elementFields;
-  GmshNumberMap nodeMap;
+  CNumberMap nodeMap;
   nodeMap.Set(10, 0);
-  const GmshNumberMap elementMap;
+  const CNumberMap elementMap;
   const std::vector<CNode*> nodes(1, nullptr);
   const std::vector<CFiniteElement*> elements;
   DataFieldBuilder builder(&nodeFields, &elementFields, &nodeMap, &elementMap, &nodes, &elements);
@@ -435,7 +435,7 @@ TEST(GmshBuilder, UnclosedFieldIsDeletedByItsBuilder)
 {
   std::vector<CDataField*> nodeFields;
   std::vector<CDataField*> elementFields;
-  const GmshNumberMap map;
+  const CNumberMap map;
   const std::vector<CNode*> nodes(3, nullptr);
   const std::vector<CFiniteElement*> elements;
   DataFieldBuilder builder(&nodeFields, &elementFields, &map, &map, &nodes, &elements);

@@ -113,8 +113,8 @@ TEST_P(GmshMeshFile, MatchesWhatGmshReports)
   creator->LoadFromFile(PathOf(".msh"));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), ParseOK);
   std::unique_ptr<CFEMProject1> project(creator->GetProject());
-  const GmshNumberMap nodeNumbers = *creator->GetNodeBuilder()->GetNumberMap();
-  const GmshNumberMap elementNumbers = *creator->GetElementBuilder()->GetNumberMap();
+  const CNumberMap nodeNumbers = *creator->GetNodeBuilder()->GetNumberMap();
+  const CNumberMap elementNumbers = *creator->GetElementBuilder()->GetNumberMap();
   creator.reset();
 
   ASSERT_EQ(project->nodes.size(), report.nodes);

@@ -1,4 +1,4 @@
-#include "Vtk/cVtkBoundarySurfaceFilter.h"
+#include "Vtk/Filters/cVtkBoundarySurfaceFilter.h"
 
 #include <algorithm>
 #include <array>
@@ -732,6 +732,23 @@ TEST(cVtkBoundarySurfaceFilterTest, FacesAreHiddenOnlyByTheSameFace)
       onPlane += all ? 1 : 0;
     }
     EXPECT_EQ(onPlane, c.onPlaneX1) << c.name << ": polygons on the plane x = 1";
+  }
+}
+
+// Switched to the stock path, the filter gives the superclass's surface even for grids the
+// threaded path draws otherwise.
+TEST(cVtkBoundarySurfaceFilter, StockProcessingGivesTheSuperclassSurface)
+{
+  for (GridPtr (*make)() : {HexBesideTetraNonConforming, PolyLineAndPolyVertexOnFaceCorners})
+  {
+    GridPtr grid = make();
+    vtkSmartPointer<vtkPolyData> expected = Reference(grid);
+    ASSERT_NE(Boundary(grid)->GetNumberOfPolys(), expected->GetNumberOfPolys())
+        << "the grid does not tell the two paths apart";
+    vtkNew<cVtkBoundarySurfaceFilter> stock;
+    EXPECT_FALSE(stock->GetStockProcessing());
+    stock->StockProcessingOn();
+    ExpectSameSurface(expected, ::Run(stock, grid));
   }
 }
 

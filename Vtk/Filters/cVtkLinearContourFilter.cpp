@@ -1,6 +1,6 @@
-#include "Vtk/cVtkLinearContourFilter.h"
-#include "Vtk/cVtkFiniteCellsFilter.h"
-#include "Vtk/cVtkSimplexContours.h"
+#include "Vtk/Filters/cVtkLinearContourFilter.h"
+#include "Vtk/Filters/CountScanFill.h"
+#include "Vtk/Filters/cVtkFiniteCellsFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +31,12 @@ cVtkLinearContourFilter::cVtkLinearContourFilter() = default;
 
 cVtkLinearContourFilter::~cVtkLinearContourFilter() = default;
 
+void cVtkLinearContourFilter::PrintSelf(ostream& os, vtkIndent indent)
+{
+  Superclass::PrintSelf(os, indent);
+  os << indent << "StockProcessing: " << StockProcessing << "\n";
+}
+
 namespace
 {
 
@@ -57,79 +63,67 @@ CrossedSolids(vtkUnstructuredGrid* input, const Scalar* scalars, std::vector<dou
   vtkCellArray* cells = input->GetCells();
   const unsigned char* types = input->GetCellTypesArray()->GetPointer(0);
   const vtkIdType cellCount = input->GetNumberOfCells();
-  const vtkIdType block = 16384;
-  const vtkIdType blockCount = (cellCount + block - 1) / block;
   std::vector<unsigned char> crossed(static_cast<std::size_t>(cellCount), 0);
-  // ids[b]: the connectivity length of block b's crossed cells, then where they start.
-  std::vector<vtkIdType> blockIds(static_cast<std::size_t>(blockCount) + 1, 0);
-  std::vector<vtkIdType> blockCells(static_cast<std::size_t>(blockCount) + 1, 0);
-  vtkSMPTools::For(0, blockCount, 1,
-                   [&](vtkIdType first, vtkIdType last)
-                   {
-                     auto cursor = vtk::TakeSmartPointer(cells->NewIterator());
-                     for (vtkIdType b = first; b < last; ++b)
-                     {
-                       for (vtkIdType cell = b * block; cell < std::min(cellCount, (b + 1) * block);
-                            ++cell)
-                       {
-                         if (!IsLinearSolid(types[cell]))
-                           continue;
-                         vtkIdType size = 0;
-                         const vtkIdType* ids = nullptr;
-                         cursor->GetCellAtId(cell, size, ids);
-                         double low = scalars[ids[0]];
-                         double high = low;
-                         for (vtkIdType k = 1; k < size; ++k)
-                         {
-                           low = std::min(low, double(scalars[ids[k]]));
-                           high = std::max(high, double(scalars[ids[k]]));
-                         }
-                         const auto value = std::lower_bound(values.begin(), values.end(), low);
-                         if (value != values.end() && *value <= high)
-                         {
-                           crossed[static_cast<std::size_t>(cell)] = 1;
-                           blockIds[static_cast<std::size_t>(b) + 1] += size;
-                           blockCells[static_cast<std::size_t>(b) + 1] += 1;
-                         }
-                       }
-                     }
-                   });
-  for (std::size_t b = 1; b < blockIds.size(); ++b)
+  // Two sequences: the connectivity of the crossed cells and the cells themselves.
+  enum
   {
-    blockIds[b] += blockIds[b - 1];
-    blockCells[b] += blockCells[b - 1];
-  }
+    Ids,
+    Cells
+  };
+  CountScanFill scan(cellCount, 16384, 2);
+  scan.Count(
+      [&](vtkIdType first, vtkIdType last, vtkIdType* count)
+      {
+        auto cursor = vtk::TakeSmartPointer(cells->NewIterator());
+        for (vtkIdType cell = first; cell < last; ++cell)
+        {
+          if (!IsLinearSolid(types[cell]))
+            continue;
+          vtkIdType size = 0;
+          const vtkIdType* ids = nullptr;
+          cursor->GetCellAtId(cell, size, ids);
+          double low = scalars[ids[0]];
+          double high = low;
+          for (vtkIdType k = 1; k < size; ++k)
+          {
+            low = std::min(low, double(scalars[ids[k]]));
+            high = std::max(high, double(scalars[ids[k]]));
+          }
+          const auto value = std::lower_bound(values.begin(), values.end(), low);
+          if (value != values.end() && *value <= high)
+          {
+            crossed[static_cast<std::size_t>(cell)] = 1;
+            count[Ids] += size;
+            count[Cells] += 1;
+          }
+        }
+      });
+  scan.Scan();
 
   vtkNew<vtkIdTypeArray> offsets;
-  offsets->SetNumberOfValues(blockCells.back() + 1);
+  offsets->SetNumberOfValues(scan.GetTotal(Cells) + 1);
   vtkNew<vtkIdTypeArray> connectivity;
-  connectivity->SetNumberOfValues(blockIds.back());
+  connectivity->SetNumberOfValues(scan.GetTotal(Ids));
   vtkNew<vtkUnsignedCharArray> cellTypes;
-  cellTypes->SetNumberOfValues(blockCells.back());
-  vtkSMPTools::For(0, blockCount, 1,
-                   [&](vtkIdType first, vtkIdType last)
-                   {
-                     auto cursor = vtk::TakeSmartPointer(cells->NewIterator());
-                     for (vtkIdType b = first; b < last; ++b)
-                     {
-                       vtkIdType cellAt = blockCells[static_cast<std::size_t>(b)];
-                       vtkIdType idAt = blockIds[static_cast<std::size_t>(b)];
-                       for (vtkIdType cell = b * block; cell < std::min(cellCount, (b + 1) * block);
-                            ++cell)
-                       {
-                         if (!crossed[static_cast<std::size_t>(cell)])
-                           continue;
-                         vtkIdType size = 0;
-                         const vtkIdType* ids = nullptr;
-                         cursor->GetCellAtId(cell, size, ids);
-                         offsets->GetPointer(0)[cellAt] = idAt;
-                         cellTypes->GetPointer(0)[cellAt++] = types[cell];
-                         std::copy(ids, ids + size, connectivity->GetPointer(idAt));
-                         idAt += size;
-                       }
-                     }
-                   });
-  offsets->SetValue(blockCells.back(), blockIds.back());
+  cellTypes->SetNumberOfValues(scan.GetTotal(Cells));
+  scan.Fill(
+      [&](vtkIdType first, vtkIdType last, vtkIdType* next)
+      {
+        auto cursor = vtk::TakeSmartPointer(cells->NewIterator());
+        for (vtkIdType cell = first; cell < last; ++cell)
+        {
+          if (!crossed[static_cast<std::size_t>(cell)])
+            continue;
+          vtkIdType size = 0;
+          const vtkIdType* ids = nullptr;
+          cursor->GetCellAtId(cell, size, ids);
+          offsets->GetPointer(0)[next[Cells]] = next[Ids];
+          cellTypes->GetPointer(0)[next[Cells]++] = types[cell];
+          std::copy(ids, ids + size, connectivity->GetPointer(next[Ids]));
+          next[Ids] += size;
+        }
+      });
+  offsets->SetValue(scan.GetTotal(Cells), scan.GetTotal(Ids));
 
   auto grid = vtkSmartPointer<vtkUnstructuredGrid>::New();
   grid->SetPoints(input->GetPoints());
@@ -264,6 +258,7 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
     vtkNew<cVtkLinearContourFilter> contours;
     contours->SetInputData(finite->GetOutputDataObject(0));
     contours->SetInputArrayToProcess(0, GetInputArrayInformation(0));
+    contours->SetStockProcessing(StockProcessing);
     contours->SetNumberOfContours(GetNumberOfContours());
     for (int i = 0; i < GetNumberOfContours(); ++i)
     {
@@ -285,9 +280,9 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
   {
     GetInputArrayToProcess(0, input, association);
   }
-  const bool suitable = input && output && input->GetPoints() && input->GetCellTypesArray() &&
-                        IsRealArray(input->GetPoints()->GetData()) && IsRealArray(scalars) &&
-                        scalars->GetNumberOfComponents() == 1 &&
+  const bool suitable = !StockProcessing && input && output && input->GetPoints() &&
+                        input->GetCellTypesArray() && IsRealArray(input->GetPoints()->GetData()) &&
+                        IsRealArray(scalars) && scalars->GetNumberOfComponents() == 1 &&
                         association == vtkDataObject::FIELD_ASSOCIATION_POINTS &&
                         input->GetCellData()->GetNumberOfArrays() == 0 && !GetComputeGradients() &&
                         GetGenerateTriangles() && !GetUseScalarTree() && GetNumberOfContours() > 0;
@@ -312,13 +307,6 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
   {
     values[static_cast<std::size_t>(i)] = GetValue(i);
   }
-  // Tetrahedra and triangles, the cells of most meshes, are contoured in one sweep of their own.
-  if (GetOutputPointsPrecision() == vtkAlgorithm::DEFAULT_PRECISION &&
-      ContourSimplices(input, scalars, values, GetComputeNormals(), output))
-  {
-    return 1;
-  }
-
   vtkSmartPointer<vtkUnstructuredGrid> grid =
       scalars->GetDataType() == VTK_FLOAT
           ? CrossedSolids(input, static_cast<float*>(scalars->GetVoidPointer(0)), values)

@@ -1,4 +1,4 @@
-#include "Vtk/cVtkFiniteGlyph3D.h"
+#include "Vtk/Filters/cVtkFiniteGlyph3D.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Vtk/cVtkLinearContourFilter.h"
+#include "Vtk/Filters/cVtkLinearContourFilter.h"
 
 #include <algorithm>
 #include <array>
@@ -314,8 +314,7 @@ GridShape Shaped(Field field, int scalarType)
   return shape;
 }
 
-// Enough tetrahedra that the threaded passes split the cells, triangles and points over many
-// blocks, with runs of one edge's corners across block ends.
+// Enough tetrahedra that the threaded passes split the cells over many blocks.
 GridShape Fine()
 {
   GridShape shape = Shaped(Field::Distance, VTK_DOUBLE);
@@ -323,7 +322,8 @@ GridShape Fine()
   return shape;
 }
 
-// Hexahedra go to VTK's threaded filter, their boundary triangles to vtkContourFilter.
+// Hexahedra, like tetrahedra, go to VTK's threaded filter, their boundary triangles to
+// vtkContourFilter.
 GridShape Hexahedra(bool boundaryTriangles)
 {
   GridShape shape = Shaped(Field::Distance, VTK_DOUBLE);
@@ -507,14 +507,9 @@ bool SameValues(vtkDataArray* a, vtkDataArray* b)
   return true;
 }
 
-} // namespace
-
-TEST_P(cVtkLinearContourFilterSuperclass, GivesContourFilterOutputExactly)
+// The same points, cells and point data in the same order.
+void ExpectSameOutputExactly(vtkPolyData* expected, vtkPolyData* actual)
 {
-  const MixedCase& c = GetParam();
-  GridPtr grid = MakeGrid(c.grid);
-  vtkSmartPointer<vtkPolyData> expected = Plain(grid, c.values);
-  vtkSmartPointer<vtkPolyData> actual = Linear(grid, c.values);
   ASSERT_GT(expected->GetNumberOfCells(), 0);
   ASSERT_EQ(actual->GetNumberOfPoints(), expected->GetNumberOfPoints());
   EXPECT_TRUE(SameValues(actual->GetPoints()->GetData(), expected->GetPoints()->GetData()));
@@ -527,5 +522,29 @@ TEST_P(cVtkLinearContourFilterSuperclass, GivesContourFilterOutputExactly)
         << name;
 }
 
+} // namespace
+
+TEST_P(cVtkLinearContourFilterSuperclass, GivesContourFilterOutputExactly)
+{
+  const MixedCase& c = GetParam();
+  GridPtr grid = MakeGrid(c.grid);
+  ExpectSameOutputExactly(Plain(grid, c.values), Linear(grid, c.values));
+}
+
 INSTANTIATE_TEST_SUITE_P(, cVtkLinearContourFilterSuperclass, ::testing::ValuesIn(kSuperclassCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Switched to the stock path, the filter gives vtkContourFilter's output exactly, even where the
+// threaded path keeps the triangles that collapse at nodes.
+TEST(cVtkLinearContourFilter, StockProcessingGivesContourFilterOutputExactly)
+{
+  GridPtr grid = MakeGrid(Shaped(Field::X, VTK_DOUBLE));
+  const Values values{{0.25, 0.5}, false};
+  vtkSmartPointer<vtkPolyData> expected = Plain(grid, values);
+  ASSERT_NE(Linear(grid, values)->GetNumberOfPolys(), expected->GetNumberOfPolys())
+      << "the grid does not tell the two paths apart";
+  vtkNew<cVtkLinearContourFilter> stock;
+  EXPECT_FALSE(stock->GetStockProcessing());
+  stock->StockProcessingOn();
+  ExpectSameOutputExactly(expected, Contour(stock, grid, values));
+}

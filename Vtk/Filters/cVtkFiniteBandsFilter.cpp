@@ -1,4 +1,4 @@
-#include "Vtk/cVtkFiniteBandsFilter.h"
+#include "Vtk/Filters/cVtkFiniteBandsFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 
-#include "Vtk/cVtkFiniteCellsFilter.h"
+#include "Vtk/Filters/cVtkFiniteCellsFilter.h"
 
 vtkStandardNewMacro(cVtkFiniteBandsFilter);
 

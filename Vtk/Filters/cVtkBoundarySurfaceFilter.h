@@ -13,6 +13,13 @@ class cVtkBoundarySurfaceFilter : public vtkDataSetSurfaceFilter
 public:
   static cVtkBoundarySurfaceFilter* New();
   vtkTypeMacro(cVtkBoundarySurfaceFilter, vtkDataSetSurfaceFilter);
+  void PrintSelf(ostream& os, vtkIndent indent) override;
+
+  // On: every input takes the superclass's path, as a vtkDataSetSurfaceFilter with delegation
+  // would. Off by default.
+  vtkSetMacro(StockProcessing, vtkTypeBool);
+  vtkGetMacro(StockProcessing, vtkTypeBool);
+  vtkBooleanMacro(StockProcessing, vtkTypeBool);
 
 protected:
   cVtkBoundarySurfaceFilter();
@@ -20,6 +27,8 @@ protected:
 
   int RequestData(vtkInformation* request, vtkInformationVector** inputVector,
                   vtkInformationVector* outputVector) override;
+
+  vtkTypeBool StockProcessing = 0;
 
 private:
   cVtkBoundarySurfaceFilter(const cVtkBoundarySurfaceFilter&) = delete;

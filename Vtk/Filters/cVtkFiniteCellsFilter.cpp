@@ -1,4 +1,4 @@
-#include "Vtk/cVtkFiniteCellsFilter.h"
+#include "Vtk/Filters/cVtkFiniteCellsFilter.h"
 
 #include <algorithm>
 #include <cmath>

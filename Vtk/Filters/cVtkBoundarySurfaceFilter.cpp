@@ -1,4 +1,6 @@
-#include "Vtk/cVtkBoundarySurfaceFilter.h"
+#include "Vtk/Filters/cVtkBoundarySurfaceFilter.h"
+
+#include "Vtk/Filters/CountScanFill.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +36,12 @@ cVtkBoundarySurfaceFilter::cVtkBoundarySurfaceFilter()
 }
 
 cVtkBoundarySurfaceFilter::~cVtkBoundarySurfaceFilter() = default;
+
+void cVtkBoundarySurfaceFilter::PrintSelf(ostream& os, vtkIndent indent)
+{
+  Superclass::PrintSelf(os, indent);
+  os << indent << "StockProcessing: " << StockProcessing << "\n";
+}
 
 namespace
 {
@@ -305,73 +313,55 @@ template <typename Key, typename Id>
 std::vector<std::atomic<unsigned char>> FindBoundaryFaces(const CellView<Id>& cells,
                                                           vtkIdType cellCount, vtkIdType pointCount)
 {
-  const vtkIdType blockCount = (cellCount + CellBlock - 1) / CellBlock;
   const vtkIdType rangeCount = (pointCount >> RangeBits) + 1;
-  auto forEachFaceOfBlock = [&](vtkIdType block, auto&& visit)
+  auto forEachFace = [&cells](vtkIdType first, vtkIdType last, auto&& visit)
   {
-    const vtkIdType last = std::min(cellCount, (block + 1) * CellBlock);
-    for (vtkIdType cell = block * CellBlock; cell < last; ++cell)
+    for (vtkIdType cell = first; cell < last; ++cell)
       cells.ForEachFace(cell, visit);
   };
 
-  // next[block * rangeCount + range]: first the count of the block's faces in the range, then
-  // where the next of them goes. Ranges are laid out one after the other, each by blocks.
-  std::vector<vtkIdType> next(static_cast<std::size_t>(blockCount * rangeCount), 0);
-  vtkSMPTools::For(0, blockCount, 1,
-                   [&](vtkIdType first, vtkIdType last)
-                   {
-                     for (vtkIdType block = first; block < last; ++block)
-                     {
-                       vtkIdType* count = next.data() + block * rangeCount;
-                       forEachFaceOfBlock(block,
-                                          [count](vtkIdType, const vtkIdType* ids, int size)
-                                          {
-                                            vtkIdType smallest =
-                                                std::min(std::min(ids[0], ids[1]), ids[2]);
-                                            if (size == 4)
-                                              smallest = std::min(smallest, ids[3]);
-                                            ++count[smallest >> RangeBits];
-                                          });
-                     }
-                   });
+  // Ranges are laid out one after the other, each by blocks of cells.
   std::vector<vtkIdType> rangeStart(static_cast<std::size_t>(rangeCount) + 1);
-  vtkIdType total = 0;
-  for (vtkIdType range = 0; range < rangeCount; ++range)
+  std::unique_ptr<FaceEntry<Key>[]> staged;
   {
-    rangeStart[static_cast<std::size_t>(range)] = total;
-    for (vtkIdType block = 0; block < blockCount; ++block)
-    {
-      vtkIdType& slot = next[static_cast<std::size_t>(block * rangeCount + range)];
-      const vtkIdType count = slot;
-      slot = total;
-      total += count;
-    }
-  }
-  rangeStart[static_cast<std::size_t>(rangeCount)] = total;
+    CountScanFill faces(cellCount, CellBlock, static_cast<int>(rangeCount));
+    faces.Count(
+        [&](vtkIdType first, vtkIdType last, vtkIdType* count)
+        {
+          forEachFace(first, last,
+                      [count](vtkIdType, const vtkIdType* ids, int size)
+                      {
+                        vtkIdType smallest = std::min(std::min(ids[0], ids[1]), ids[2]);
+                        if (size == 4)
+                          smallest = std::min(smallest, ids[3]);
+                        ++count[smallest >> RangeBits];
+                      });
+        });
+    faces.Scan(true);
+    for (vtkIdType range = 0; range < rangeCount; ++range)
+      rangeStart[static_cast<std::size_t>(range)] = faces.GetStart(static_cast<int>(range));
+    const vtkIdType total = faces.GetStart(static_cast<int>(rangeCount - 1)) +
+                            faces.GetTotal(static_cast<int>(rangeCount - 1));
+    rangeStart[static_cast<std::size_t>(rangeCount)] = total;
 
-  // While staged, a reference also carries its smallest point's place in the range.
-  std::unique_ptr<FaceEntry<Key>[]> staged(new FaceEntry<Key>[static_cast<std::size_t>(total)]);
-  vtkSMPTools::For(0, blockCount, 1,
-                   [&](vtkIdType first, vtkIdType last)
-                   {
-                     for (vtkIdType block = first; block < last; ++block)
-                     {
-                       vtkIdType* slot = next.data() + block * rangeCount;
-                       forEachFaceOfBlock(
-                           block,
-                           [&](vtkIdType reference, vtkIdType* ids, int size)
-                           {
-                             SortFace(ids, size);
-                             const vtkIdType local = ids[0] & (RangeSize - 1);
-                             const vtkIdType cell = reference >> FaceBits;
-                             staged[static_cast<std::size_t>(slot[ids[0] >> RangeBits]++)] = {
-                                 PackRest<Key>(ids[1], ids[2], size == 4 ? ids[3] : -1),
-                                 (cell << (FaceBits + RangeBits)) | (local << FaceBits) |
-                                     (reference & PolygonFace)};
-                           });
-                     }
-                   });
-  next = std::vector<vtkIdType>();
+    // While staged, a reference also carries its smallest point's place in the range.
+    staged.reset(new FaceEntry<Key>[static_cast<std::size_t>(total)]);
+    faces.Fill(
+        [&](vtkIdType first, vtkIdType last, vtkIdType* slot)
+        {
+          forEachFace(first, last,
+                      [&](vtkIdType reference, vtkIdType* ids, int size)
+                      {
+                        SortFace(ids, size);
+                        const vtkIdType local = ids[0] & (RangeSize - 1);
+                        const vtkIdType cell = reference >> FaceBits;
+                        staged[static_cast<std::size_t>(slot[ids[0] >> RangeBits]++)] = {
+                            PackRest<Key>(ids[1], ids[2], size == 4 ? ids[3] : -1),
+                            (cell << (FaceBits + RangeBits)) | (local << FaceBits) |
+                                (reference & PolygonFace)};
+                      });
+        });
+  }
 
   std::vector<std::atomic<unsigned char>> boundary(static_cast<std::size_t>(cellCount));
   vtkSMPTools::For(
@@ -515,7 +505,7 @@ int cVtkBoundarySurfaceFilter::RequestData(vtkInformation* request,
   vtkUnstructuredGrid* input = vtkUnstructuredGrid::GetData(inputVector[0]);
   vtkPolyData* output = vtkPolyData::GetData(outputVector);
   vtkCellArray* cellArray = input ? input->GetCells() : nullptr;
-  const bool plain = input && output && cellArray && input->GetPoints() &&
+  const bool plain = !StockProcessing && input && output && cellArray && input->GetPoints() &&
                      input->GetCellTypesArray() && input->GetCellData()->GetNumberOfArrays() == 0 &&
                      !GetPassThroughCellIds() && !GetPassThroughPointIds();
   if (!plain)
