@@ -35,7 +35,7 @@ void PaintButton(QPushButton* button, const QColor& color)
 } // namespace
 
 cVTKPropertiesControl::cVTKPropertiesControl(QWidget* parent)
-    : QFrame(parent), Snapshot(std::make_unique<cVtkPropertySnapshot>())
+    : QFrame(parent), snapshot(std::make_unique<cVtkPropertySnapshot>())
 {
   auto* grid = new QGridLayout(this);
 
@@ -45,94 +45,94 @@ cVTKPropertiesControl::cVTKPropertiesControl(QWidget* parent)
   auto* representationLabel = new QLabel(QStringLiteral("Representation"), this);
   auto* interpolationLabel = new QLabel(QStringLiteral("Interpolation"), this);
 
-  LineWidthBox = new QDoubleSpinBox(this);
-  PointSizeBox = new QDoubleSpinBox(this);
-  OpacityBox = new QDoubleSpinBox(this);
-  OpacityBox->setSingleStep(0.05);
+  lineWidthBox = new QDoubleSpinBox(this);
+  pointSizeBox = new QDoubleSpinBox(this);
+  opacityBox = new QDoubleSpinBox(this);
+  opacityBox->setSingleStep(0.05);
 
-  RepresentationCombo = new QComboBox(this);
-  RepresentationCombo->setObjectName(QStringLiteral("Representstion"));
-  RepresentationCombo->addItem(QStringLiteral("Points"));
-  RepresentationCombo->addItem(QStringLiteral("Wireframe"));
-  RepresentationCombo->addItem(QStringLiteral("Surface"));
+  representationCombo = new QComboBox(this);
+  representationCombo->setObjectName(QStringLiteral("Representstion"));
+  representationCombo->addItem(QStringLiteral("Points"));
+  representationCombo->addItem(QStringLiteral("Wireframe"));
+  representationCombo->addItem(QStringLiteral("Surface"));
 
-  InterpolationCombo = new QComboBox(this);
-  InterpolationCombo->setObjectName(QStringLiteral("Interpolation"));
-  InterpolationCombo->addItem(QStringLiteral("Flat"));
-  InterpolationCombo->addItem(QStringLiteral("Goraud"));
-  InterpolationCombo->addItem(QStringLiteral("Phong"));
+  interpolationCombo = new QComboBox(this);
+  interpolationCombo->setObjectName(QStringLiteral("Interpolation"));
+  interpolationCombo->addItem(QStringLiteral("Flat"));
+  interpolationCombo->addItem(QStringLiteral("Goraud"));
+  interpolationCombo->addItem(QStringLiteral("Phong"));
 
-  EdgesBox = new QCheckBox(tr("Show Edges"), this);
-  EdgesBox->setTristate(false);
-  AutoApplyBox = new QCheckBox(tr("Auto Apply"), this);
-  AutoApplyBox->setTristate(false);
+  edgesBox = new QCheckBox(tr("Show Edges"), this);
+  edgesBox->setTristate(false);
+  autoApplyBox = new QCheckBox(tr("Auto Apply"), this);
+  autoApplyBox->setTristate(false);
 
-  ColorButton = new QPushButton(QStringLiteral("Color"), this);
-  EdgeColorButton = new QPushButton(QStringLiteral("Edge Color"), this);
-  ApplyButton = new QPushButton(QStringLiteral("Apply"), this);
-  ApplyButton->setEnabled(false);
+  colorButton = new QPushButton(QStringLiteral("Color"), this);
+  edgeColorButton = new QPushButton(QStringLiteral("Edge Color"), this);
+  applyButton = new QPushButton(QStringLiteral("Apply"), this);
+  applyButton->setEnabled(false);
 
-  grid->addWidget(ColorButton, 0, 0);
+  grid->addWidget(colorButton, 0, 0);
   grid->addWidget(lineWidthLabel, 1, 0);
-  grid->addWidget(LineWidthBox, 1, 1);
+  grid->addWidget(lineWidthBox, 1, 1);
   grid->addWidget(pointSizeLabel, 2, 0);
-  grid->addWidget(PointSizeBox, 2, 1);
+  grid->addWidget(pointSizeBox, 2, 1);
   grid->addWidget(opacityLabel, 3, 0);
-  grid->addWidget(OpacityBox, 3, 1);
+  grid->addWidget(opacityBox, 3, 1);
   grid->addWidget(representationLabel, 4, 0);
-  grid->addWidget(RepresentationCombo, 4, 1);
+  grid->addWidget(representationCombo, 4, 1);
   grid->addWidget(interpolationLabel, 5, 0);
-  grid->addWidget(InterpolationCombo, 5, 1);
-  grid->addWidget(EdgesBox, 6, 0);
-  grid->addWidget(EdgeColorButton, 6, 1);
-  grid->addWidget(ApplyButton, 7, 0);
-  grid->addWidget(AutoApplyBox, 7, 1);
+  grid->addWidget(interpolationCombo, 5, 1);
+  grid->addWidget(edgesBox, 6, 0);
+  grid->addWidget(edgeColorButton, 6, 1);
+  grid->addWidget(applyButton, 7, 0);
+  grid->addWidget(autoApplyBox, 7, 1);
 
   const auto spinChanged = qOverload<double>(&QDoubleSpinBox::valueChanged);
   const auto onDouble = qOverload<double>(&cVTKPropertiesControl::DataChanged);
   const auto onInt = qOverload<int>(&cVTKPropertiesControl::DataChanged);
-  connect(LineWidthBox, spinChanged, this, onDouble);
-  connect(PointSizeBox, spinChanged, this, onDouble);
-  connect(OpacityBox, spinChanged, this, onDouble);
-  connect(RepresentationCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, onInt);
-  connect(InterpolationCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, onInt);
-  connect(EdgesBox, &QCheckBox::stateChanged, this, onInt);
-  connect(ApplyButton, &QPushButton::clicked, this, &cVTKPropertiesControl::Apply);
-  connect(ColorButton, &QPushButton::clicked, this, &cVTKPropertiesControl::SetColor);
-  connect(EdgeColorButton, &QPushButton::clicked, this, &cVTKPropertiesControl::SetColor);
+  connect(lineWidthBox, spinChanged, this, onDouble);
+  connect(pointSizeBox, spinChanged, this, onDouble);
+  connect(opacityBox, spinChanged, this, onDouble);
+  connect(representationCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, onInt);
+  connect(interpolationCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, onInt);
+  connect(edgesBox, &QCheckBox::stateChanged, this, onInt);
+  connect(applyButton, &QPushButton::clicked, this, &cVTKPropertiesControl::Apply);
+  connect(colorButton, &QPushButton::clicked, this, &cVTKPropertiesControl::SetColor);
+  connect(edgeColorButton, &QPushButton::clicked, this, &cVTKPropertiesControl::SetColor);
 }
 
 cVTKPropertiesControl::~cVTKPropertiesControl() = default;
 
 void cVTKPropertiesControl::SetProperty(vtkProperty* property)
 {
-  Property = property;
+  editedProperty = property;
 }
 
 vtkProperty* cVTKPropertiesControl::GetProperty() const
 {
-  return Property;
+  return editedProperty;
 }
 
 cVtkPropertySnapshot* cVTKPropertiesControl::GetSnapshot() const
 {
-  return Snapshot.get();
+  return snapshot.get();
 }
 
 void cVTKPropertiesControl::DataChanged()
 {
-  if (Updating)
+  if (updating)
   {
     return;
   }
-  if (AutoApplyBox->isChecked())
+  if (autoApplyBox->isChecked())
   {
-    ApplyButton->setEnabled(false);
+    applyButton->setEnabled(false);
     Apply();
   }
   else
   {
-    ApplyButton->setEnabled(true);
+    applyButton->setEnabled(true);
   }
 }
 
@@ -153,36 +153,36 @@ void cVTKPropertiesControl::DataChanged(bool)
 
 void cVTKPropertiesControl::Apply()
 {
-  if (!Property)
+  if (!editedProperty)
   {
     return;
   }
-  Snapshot->LineWidth = LineWidthBox->value();
-  Snapshot->PointSize = PointSizeBox->value();
-  Snapshot->Opacity = OpacityBox->value();
-  Snapshot->Representation = RepresentationCombo->currentIndex();
-  Snapshot->Interpolation = InterpolationCombo->currentIndex();
-  Snapshot->EdgeVisibility = EdgesBox->checkState() != Qt::Unchecked;
-  Snapshot->WriteTo(Property);
+  snapshot->LineWidth = lineWidthBox->value();
+  snapshot->PointSize = pointSizeBox->value();
+  snapshot->Opacity = opacityBox->value();
+  snapshot->Representation = representationCombo->currentIndex();
+  snapshot->Interpolation = interpolationCombo->currentIndex();
+  snapshot->EdgeVisibility = edgesBox->checkState() != Qt::Unchecked;
+  snapshot->WriteTo(editedProperty);
   emit dataChanged();
-  ApplyButton->setEnabled(false);
+  applyButton->setEnabled(false);
 }
 
 void cVTKPropertiesControl::SetColor()
 {
-  if (!Property)
+  if (!editedProperty)
   {
     return;
   }
   QPushButton* button = qobject_cast<QPushButton*>(sender());
   cVtkPropertySnapshot::Rgb* target = nullptr;
-  if (button == ColorButton)
+  if (button == colorButton)
   {
-    target = &Snapshot->Color;
+    target = &snapshot->Color;
   }
-  else if (button == EdgeColorButton)
+  else if (button == edgeColorButton)
   {
-    target = &Snapshot->EdgeColor;
+    target = &snapshot->EdgeColor;
   }
   else
   {
@@ -195,7 +195,7 @@ void cVTKPropertiesControl::SetColor()
     return;
   }
   // The actor may be deleted while the dialog is open, and its property with it.
-  if (!Property)
+  if (!editedProperty)
   {
     return;
   }
@@ -208,14 +208,14 @@ void cVTKPropertiesControl::SetColor()
 void cVTKPropertiesControl::UpdateControls()
 {
   // Restored however this leaves, so nested refreshes keep the flag.
-  const QScopedValueRollback<bool> updating(Updating, true);
-  LineWidthBox->setValue(Snapshot->LineWidth);
-  PointSizeBox->setValue(Snapshot->PointSize);
-  OpacityBox->setValue(Snapshot->Opacity);
-  RepresentationCombo->setCurrentIndex(Snapshot->Representation);
-  InterpolationCombo->setCurrentIndex(Snapshot->Interpolation);
-  EdgesBox->setChecked(Snapshot->EdgeVisibility);
-  PaintButton(ColorButton, ToQColor(Snapshot->Color));
-  PaintButton(EdgeColorButton, ToQColor(Snapshot->EdgeColor));
-  ApplyButton->setEnabled(false);
+  const QScopedValueRollback<bool> restoreUpdating(updating, true);
+  lineWidthBox->setValue(snapshot->LineWidth);
+  pointSizeBox->setValue(snapshot->PointSize);
+  opacityBox->setValue(snapshot->Opacity);
+  representationCombo->setCurrentIndex(snapshot->Representation);
+  interpolationCombo->setCurrentIndex(snapshot->Interpolation);
+  edgesBox->setChecked(snapshot->EdgeVisibility);
+  PaintButton(colorButton, ToQColor(snapshot->Color));
+  PaintButton(edgeColorButton, ToQColor(snapshot->EdgeColor));
+  applyButton->setEnabled(false);
 }

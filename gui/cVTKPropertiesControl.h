@@ -45,17 +45,17 @@ public slots:
   void SetColor();
 
 private:
-  std::unique_ptr<cVtkPropertySnapshot> Snapshot;
-  vtkWeakPointer<vtkProperty> Property;
-  QDoubleSpinBox* LineWidthBox = nullptr;
-  QDoubleSpinBox* PointSizeBox = nullptr;
-  QDoubleSpinBox* OpacityBox = nullptr;
-  QComboBox* RepresentationCombo = nullptr;
-  QComboBox* InterpolationCombo = nullptr;
-  QCheckBox* EdgesBox = nullptr;
-  QPushButton* ColorButton = nullptr;
-  QPushButton* EdgeColorButton = nullptr;
-  QCheckBox* AutoApplyBox = nullptr;
-  QPushButton* ApplyButton = nullptr;
-  bool Updating = false;
+  std::unique_ptr<cVtkPropertySnapshot> snapshot;
+  vtkWeakPointer<vtkProperty> editedProperty;
+  QDoubleSpinBox* lineWidthBox = nullptr;
+  QDoubleSpinBox* pointSizeBox = nullptr;
+  QDoubleSpinBox* opacityBox = nullptr;
+  QComboBox* representationCombo = nullptr;
+  QComboBox* interpolationCombo = nullptr;
+  QCheckBox* edgesBox = nullptr;
+  QPushButton* colorButton = nullptr;
+  QPushButton* edgeColorButton = nullptr;
+  QCheckBox* autoApplyBox = nullptr;
+  QPushButton* applyButton = nullptr;
+  bool updating = false;
 };

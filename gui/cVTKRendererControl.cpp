@@ -22,44 +22,44 @@
 #include "gui/cVTKPropertiesControl.h"
 
 cVTKRendererControl::cVTKRendererControl(CVTKScene* scene, QWidget* parent)
-    : QWidget(parent), Scene(scene)
+    : QWidget(parent), scene(scene)
 {
-  List = new QListWidget(this);
+  list = new QListWidget(this);
 
-  PropertiesControl = new cVTKPropertiesControl(this);
-  PropertiesControl->setFrameShape(QFrame::StyledPanel);
-  PropertiesControl->setLineWidth(2);
-  PropertiesControl->setFrameShadow(QFrame::Sunken);
+  propertiesControl = new cVTKPropertiesControl(this);
+  propertiesControl->setFrameShape(QFrame::StyledPanel);
+  propertiesControl->setLineWidth(2);
+  propertiesControl->setFrameShadow(QFrame::Sunken);
 
-  ResetButton = new QPushButton(QStringLiteral("Reset Camera"), this);
+  resetButton = new QPushButton(QStringLiteral("Reset Camera"), this);
 
-  DepthPeelingBox = new QCheckBox(QStringLiteral("Use depth peeling"), this);
-  DepthPeelingBox->setChecked(false);
+  depthPeelingBox = new QCheckBox(QStringLiteral("Use depth peeling"), this);
+  depthPeelingBox->setChecked(false);
 
   auto* occlusionLabel = new QLabel(QStringLiteral("Occlusion ratio"), this);
-  OcclusionBox = new QDoubleSpinBox(this);
-  OcclusionBox->setSingleStep(0.05);
-  OcclusionBox->setEnabled(false);
+  occlusionBox = new QDoubleSpinBox(this);
+  occlusionBox->setSingleStep(0.05);
+  occlusionBox->setEnabled(false);
 
   auto* occlusionLayout = new QHBoxLayout();
   occlusionLayout->addWidget(occlusionLabel);
-  occlusionLayout->addWidget(OcclusionBox);
+  occlusionLayout->addWidget(occlusionBox);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(List);
-  layout->addWidget(PropertiesControl);
-  layout->addWidget(ResetButton);
-  layout->addWidget(DepthPeelingBox);
+  layout->addWidget(list);
+  layout->addWidget(propertiesControl);
+  layout->addWidget(resetButton);
+  layout->addWidget(depthPeelingBox);
   layout->addLayout(occlusionLayout);
 
-  connect(List, &QListWidget::itemChanged, this, &cVTKRendererControl::ItemChanged);
-  connect(List, &QListWidget::currentItemChanged, this, &cVTKRendererControl::CurrentItemChanged);
-  connect(PropertiesControl, &cVTKPropertiesControl::dataChanged, this,
+  connect(list, &QListWidget::itemChanged, this, &cVTKRendererControl::ItemChanged);
+  connect(list, &QListWidget::currentItemChanged, this, &cVTKRendererControl::CurrentItemChanged);
+  connect(propertiesControl, &cVTKPropertiesControl::dataChanged, this,
           &cVTKRendererControl::Notify);
-  connect(ResetButton, &QPushButton::clicked, this, &cVTKRendererControl::ResetCamera);
-  connect(DepthPeelingBox, &QCheckBox::stateChanged, this,
+  connect(resetButton, &QPushButton::clicked, this, &cVTKRendererControl::ResetCamera);
+  connect(depthPeelingBox, &QCheckBox::stateChanged, this,
           &cVTKRendererControl::DepthPeelingChanged);
-  connect(OcclusionBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+  connect(occlusionBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
           &cVTKRendererControl::OcclusionRatioChanged);
 
   RefreshList();
@@ -69,33 +69,33 @@ cVTKRendererControl::~cVTKRendererControl() = default;
 
 void cVTKRendererControl::RefreshList()
 {
-  if (!RefreshEnabled)
+  if (!refreshEnabled)
   {
     return;
   }
-  List->clear();
-  RowActors.clear();
+  list->clear();
+  rowActors.clear();
 
-  vtkActorCollection* actors = Scene->GetRenderer()->GetActors();
+  vtkActorCollection* actors = scene->GetRenderer()->GetActors();
   vtkCollectionSimpleIterator it;
   actors->InitTraversal(it);
   while (vtkActor* actor = actors->GetNextActor(it))
   {
-    const std::string* name = Scene->GetObjectName(actor);
+    const std::string* name = scene->GetObjectName(actor);
     if (!name || name->empty())
     {
       continue;
     }
-    auto* row = new QListWidgetItem(QString::fromLocal8Bit(name->c_str()), List);
-    RowActors[row] = actor;
+    auto* row = new QListWidgetItem(QString::fromLocal8Bit(name->c_str()), list);
+    rowActors[row] = actor;
     row->setCheckState(actor->GetVisibility() ? Qt::Checked : Qt::Unchecked);
   }
 }
 
 vtkActor* cVTKRendererControl::RowActor(QListWidgetItem* row) const
 {
-  const auto found = RowActors.find(row);
-  return found == RowActors.end() ? nullptr : found->second.Get();
+  const auto found = rowActors.find(row);
+  return found == rowActors.end() ? nullptr : found->second.Get();
 }
 
 void cVTKRendererControl::ItemChanged(QListWidgetItem* item)
@@ -121,7 +121,7 @@ void cVTKRendererControl::ItemChanged(QListWidgetItem* item)
     changed = true;
   }
 
-  const QScopedValueRollback<bool> noRefresh(RefreshEnabled, false);
+  const QScopedValueRollback<bool> noRefresh(refreshEnabled, false);
   if (changed)
   {
     emit SceneChanged();
@@ -136,10 +136,10 @@ void cVTKRendererControl::CurrentItemChanged(QListWidgetItem* current, QListWidg
     return;
   }
   vtkProperty* property = actor->GetProperty();
-  PropertiesControl->SetProperty(property);
-  if (property && PropertiesControl->GetSnapshot()->ReadFrom(property) != 0)
+  propertiesControl->SetProperty(property);
+  if (property && propertiesControl->GetSnapshot()->ReadFrom(property) != 0)
   {
-    PropertiesControl->UpdateControls();
+    propertiesControl->UpdateControls();
   }
 }
 
@@ -150,7 +150,7 @@ void cVTKRendererControl::Notify()
 
 void cVTKRendererControl::ResetCamera()
 {
-  vtkActor* actor = RowActor(List->currentItem());
+  vtkActor* actor = RowActor(list->currentItem());
   if (actor == nullptr)
   {
     return;
@@ -161,22 +161,22 @@ void cVTKRendererControl::ResetCamera()
   {
     return;
   }
-  Scene->GetRenderer()->ResetCamera(bounds);
+  scene->GetRenderer()->ResetCamera(bounds);
   emit SceneChanged();
 }
 
 void cVTKRendererControl::DepthPeelingChanged(int)
 {
-  const bool on = DepthPeelingBox->isChecked();
-  OcclusionBox->setEnabled(on);
-  Scene->SetDepthPeeling(on);
-  Scene->GetRenderer()->Modified();
+  const bool on = depthPeelingBox->isChecked();
+  occlusionBox->setEnabled(on);
+  scene->SetDepthPeeling(on);
+  scene->GetRenderer()->Modified();
   emit SceneChanged();
 }
 
 void cVTKRendererControl::OcclusionRatioChanged(double)
 {
-  Scene->GetRenderer()->SetOcclusionRatio(OcclusionBox->value());
-  Scene->GetRenderer()->Modified();
+  scene->GetRenderer()->SetOcclusionRatio(occlusionBox->value());
+  scene->GetRenderer()->Modified();
   emit SceneChanged();
 }

@@ -45,14 +45,14 @@ private:
   // The row's actor; null for a row without one or whose actor is gone.
   vtkActor* RowActor(QListWidgetItem* row) const;
 
-  CVTKScene* Scene = nullptr;
-  QListWidget* List = nullptr;
-  cVTKPropertiesControl* PropertiesControl = nullptr;
-  QPushButton* ResetButton = nullptr;
-  QCheckBox* DepthPeelingBox = nullptr;
-  QDoubleSpinBox* OcclusionBox = nullptr;
+  CVTKScene* scene = nullptr;
+  QListWidget* list = nullptr;
+  cVTKPropertiesControl* propertiesControl = nullptr;
+  QPushButton* resetButton = nullptr;
+  QCheckBox* depthPeelingBox = nullptr;
+  QDoubleSpinBox* occlusionBox = nullptr;
   // Neither side is owned: the rows belong to the list, the actors to the scene. An actor can
   // go before the next refresh (its view object left the scene); its row then does nothing.
-  std::map<QListWidgetItem*, vtkWeakPointer<vtkActor>> RowActors;
-  bool RefreshEnabled = true;
+  std::map<QListWidgetItem*, vtkWeakPointer<vtkActor>> rowActors;
+  bool refreshEnabled = true;
 };

@@ -1,6 +1,7 @@
 // Renders the FE scene offscreen and compares each image with a committed baseline. The image
-// made is written beside the test program (render_images/) so it can be looked at; setting
-// KORVAN_UPDATE_BASELINES=1 copies it over the baseline instead of comparing.
+// made and its differences from the baseline (.diff.png) are written beside the test program
+// (render_images/) so they can be looked at; setting KORVAN_UPDATE_BASELINES=1 copies the image
+// over the baseline instead of comparing.
 #include "Vtk/CVTKFemProjScene.h"
 
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
+#include <vtkImageDifference.h>
 #include <vtkImplicitPlaneWidget.h>
 #include <vtkMapper.h>
 #include <vtkMath.h>
@@ -242,37 +244,31 @@ void WritePng(vtkImageData* image, const fs::path& path)
   writer->Write();
 }
 
+// VTK's regression-test measure: vtkImageDifference's thresholded error, the sum over pixels of
+// (|dR| + |dG| + |dB|) / (3 * 255), each pixel taking the closer of its direct and 3 x 3 averaged
+// comparisons. Offscreen rendering here is deterministic, so neither a per-pixel threshold nor
+// VTK's two-pixel shift is allowed: a faint tint or a picture moved by a pixel still counts.
 struct Difference
 {
-  // Mean over all pixels and channels of |a - b|, in 8-bit steps.
-  double mean = 0.0;
-  // Share of pixels where some channel differs by more than 48 steps.
-  double strayShare = 0.0;
+  double error = 0.0;
+  vtkSmartPointer<vtkImageData> image;
 };
+
+// About 40 wholly wrong pixels of the 120,000: one 8-bit step over the whole image scores about
+// 450, a 24-pixel square of another colour 40 to 190; the two-plane image, whose clipped edges
+// moved a little since its baseline was made, scores 18.
+const double MaxImageError = 40.0;
 
 Difference Compare(vtkImageData* made, vtkImageData* baseline)
 {
-  vtkUnsignedCharArray* a = vtkUnsignedCharArray::SafeDownCast(made->GetPointData()->GetScalars());
-  vtkUnsignedCharArray* b =
-      vtkUnsignedCharArray::SafeDownCast(baseline->GetPointData()->GetScalars());
-  Difference d;
-  const vtkIdType pixels = a->GetNumberOfTuples();
-  long stray = 0;
-  double sum = 0.0;
-  for (vtkIdType p = 0; p < pixels; ++p)
-  {
-    int largest = 0;
-    for (int c = 0; c < 3; ++c)
-    {
-      const int delta = std::abs(int(a->GetTypedComponent(p, c)) - int(b->GetTypedComponent(p, c)));
-      sum += delta;
-      largest = std::max(largest, delta);
-    }
-    stray += largest > 48 ? 1 : 0;
-  }
-  d.mean = sum / (3.0 * static_cast<double>(pixels));
-  d.strayShare = static_cast<double>(stray) / static_cast<double>(pixels);
-  return d;
+  vtkNew<vtkImageDifference> difference;
+  difference->SetInputData(made);
+  difference->SetImageData(baseline);
+  difference->SetThreshold(0);
+  difference->AllowShiftOff();
+  difference->AveragingOn();
+  difference->Update();
+  return {difference->GetThresholdedError(), difference->GetOutput()};
 }
 
 // Share of pixels that are not the background: a scene that drew nothing has none.
@@ -343,10 +339,10 @@ TEST_P(RenderBaselineTest, MatchesBaseline)
   ASSERT_EQ(expected->GetNumberOfScalarComponents(), 3);
 
   const Difference d = Compare(image, expected);
-  RecordProperty("mean_difference", std::to_string(d.mean));
-  RecordProperty("stray_share", std::to_string(d.strayShare));
-  EXPECT_LT(d.mean, 1.0) << "image made: " << made;
-  EXPECT_LT(d.strayShare, 0.005) << "image made: " << made;
+  RecordProperty("image_error", std::to_string(d.error));
+  const fs::path differences = ImageDirectory() / (std::string(c.name) + ".diff.png");
+  WritePng(d.image, differences);
+  EXPECT_LE(d.error, MaxImageError) << "image made: " << made << ", differences: " << differences;
 }
 
 // The nodes nearest the camera, where nothing but their own faces lies in front of them.
