@@ -4,7 +4,7 @@ set -euo pipefail
 build_dir=$1
 # The scene benchmark renders: without a display it runs on a virtual X server.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
 fi
 # Large models allocate hundreds of megabytes of small objects; glibc's heap on transparent huge
 # pages saves most of the page faults of filling it.

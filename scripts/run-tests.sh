@@ -8,7 +8,9 @@ export LSAN_OPTIONS="suppressions=$repo_dir/tests/sanitize/lsan.supp${LSAN_OPTIO
 build_dir=$1
 shift
 cd "$build_dir"
+# Xvfb resets whenever its last client leaves and refuses connections meanwhile; with tests
+# starting and ending in parallel that drops a test now and then, so it never resets.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$(nproc)" "$@"
 fi
 exec ctest --output-on-failure -j "$(nproc)" "$@"
