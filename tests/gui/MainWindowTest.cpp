@@ -5,6 +5,7 @@
 #include "Vtk/cVtkFemViewObject.h"
 #include "Vtk/cVtkGlyph3D.h"
 #include "Vtk/cVtkPlaneClipperClbk.h"
+#include "fe/CDOF.h"
 #include "fe/CFEMProject1.h"
 #include "fe/CNode.h"
 #include "gui/CommandLineArgument.h"
@@ -44,11 +45,13 @@
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
 #include <vtkClipDataSet.h>
 #include <vtkCommand.h>
 #include <vtkImplicitPlaneWidget.h>
 #include <vtkPlane.h>
 #include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
 #include <vtkScalarBarActor.h>
 #include <vtkScalarBarWidget.h>
 #include <vtkSmartPointer.h>
@@ -56,6 +59,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -605,6 +610,39 @@ TEST_F(MainWindowTest, SolveShowsArrowsAndDisplacementMagnitude)
   EXPECT_STREQ(field->GetScalarBarActor()->GetTitle(), "Displacement magnitude");
   EXPECT_TRUE(ViewShowsSomething());
   SaveScreenshot("MainWindow_solved_native.png");
+}
+
+TEST_F(MainWindowTest, SolvedCantileverColoursItsLargestDeflectionAtTheFreeEnd)
+{
+  // A 16 x 4 x 4 cantilever held at x = 0 and loaded at its free end (tools/gen_beam 16 4 4).
+  ASSERT_EQ(OpenFem(Data("native/beam_16x4x4.txt"), 0), 0);
+  EXPECT_EQ(TopRow(0), QStringList({"Nodes", "425"}));
+  EXPECT_EQ(Run("Solve FEM", {}), 0);
+  EXPECT_TRUE(ArrowsShown());
+  cScalarField* field = FemView()->GetScalarField();
+  ASSERT_NE(field, nullptr);
+  double largest = 0.0;
+  double atHeldEnd = 0.0;
+  for (const CNode* node : window->GetModel()->GetProject()->nodes)
+  {
+    double squared = 0.0;
+    for (int kind = 0; kind < 3; ++kind)
+      squared += node->FindDOF(kind)->solution * node->FindDOF(kind)->solution;
+    largest = std::max(largest, std::sqrt(squared));
+    if (node->coordinates(0, 0) == 0.0)
+      atHeldEnd = std::max(atHeldEnd, std::sqrt(squared));
+  }
+  EXPECT_GT(largest, 0.1);
+  EXPECT_LT(atHeldEnd, 1e-6 * largest);
+  EXPECT_NEAR(field->GetRange()[0], 0.0, 1e-6 * largest);
+  EXPECT_NEAR(field->GetRange()[1], largest, 1e-9 * largest);
+  vtkCamera* camera = window->GetScene()->GetRenderer()->GetActiveCamera();
+  camera->Azimuth(-35.0);
+  camera->Elevation(25.0);
+  camera->OrthogonalizeViewUp();
+  window->GetScene()->GetRenderer()->ResetCamera();
+  EXPECT_TRUE(ViewShowsSomething());
+  SaveScreenshot("MainWindow_solved_beam.png");
 }
 
 TEST_F(MainWindowTest, SolveErrorsAreShownAndLeaveTheSceneAsItWas)
