@@ -4,6 +4,7 @@
 #include "fe/CFEException.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
@@ -191,6 +192,7 @@ void CSkyLineMatrix::FixDOF(int i)
 bool CSkyLineMatrix::Solve(const CDenseMatrix& rhs, CDenseMatrix& solution)
 {
   solutionTimer.Start();
+  const auto wallStart = std::chrono::steady_clock::now();
   if (&solution != &rhs)
   {
     solution.Resize(rhs.Rows(), rhs.Cols());
@@ -207,6 +209,8 @@ bool CSkyLineMatrix::Solve(const CDenseMatrix& rhs, CDenseMatrix& solution)
   }
   BackSubstitute(x);
   solutionTimer.Stop();
+  solutionWallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return true;
 }
 
