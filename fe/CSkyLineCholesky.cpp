@@ -21,10 +21,10 @@
 // up to rounding, and pivots are checked in row order, so a failure names the same row.
 //
 // Blocks are pipelined over the worker threads: a block reads an earlier column only once that
-// column is final, and blocks finish (write back and publish their columns) in column order.
-// Each entry is computed by the same operations in the same order whichever thread runs its
-// block, so the result is that of one thread, bit for bit, and a failure stops every later
-// block before it writes anything.
+// column is final, and blocks finish (write back their own rows and publish their columns) in
+// column order. Each entry is computed by the same operations in the same order whichever
+// thread runs its block, so the result is that of one thread, bit for bit, and a failure names
+// the same row and stops every later block before it publishes.
 namespace
 {
 constexpr int PanelWidth = 32;
