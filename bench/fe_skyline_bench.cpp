@@ -1,5 +1,6 @@
 #include "fe/CDenseMatrix.h"
 #include "fe/CSkyLineCholesky.h"
+#include "fe/CWorkerThreads.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,10 +76,19 @@ double DecompositionFlops(const CSkyLineMatrix& m)
   return flops;
 }
 
-void Decompose(benchmark::State& state, unsigned nx, unsigned ny, unsigned nz)
+// threads 0: every core the hardware offers. Rates are over wall-clock time.
+void Decompose(benchmark::State& state, unsigned nx, unsigned ny, unsigned nz, unsigned threads,
+               CSkyLineCholesky::Kernel kernel)
 {
+  if (!CSkyLineCholesky::Supports(kernel))
+  {
+    state.SkipWithError("the processor lacks this kernel's instructions");
+    return;
+  }
   const auto original = MakeBeam(nx, ny, nz);
   CSkyLineCholesky m;
+  m.SetKernel(kernel);
+  CWorkerThreads::SetCount(threads);
   m.CopyStructure(*original);
   const double flops = DecompositionFlops(*original);
   for (auto _ : state)
@@ -90,6 +100,8 @@ void Decompose(benchmark::State& state, unsigned nx, unsigned ny, unsigned nz)
       state.SkipWithError("decomposition failed");
     benchmark::ClobberMemory();
   }
+  CWorkerThreads::SetCount(0);
+  state.counters["threads"] = threads ? threads : CWorkerThreads::Count();
   state.counters["equations"] = m.GetSize();
   state.counters["entries"] = m.GetNNZ();
   state.counters["GFLOP"] =
@@ -119,10 +131,28 @@ void Substitute(benchmark::State& state, unsigned nx, unsigned ny, unsigned nz)
 }
 } // namespace
 
-BENCHMARK_CAPTURE(Decompose, Beam40x10x10, 40, 10, 10)->Unit(benchmark::kMillisecond);
+using Kernel = CSkyLineCholesky::Kernel;
+BENCHMARK_CAPTURE(Decompose, Beam40x10x10 / OneCore, 40, 10, 10, 1, Kernel::Automatic)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Decompose, Beam40x10x10 / AllCores, 40, 10, 10, 0, Kernel::Automatic)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Substitute, Beam40x10x10, 40, 10, 10)->Unit(benchmark::kMillisecond);
-// The full-size beam: 265,923 equations, about 3 GB of profile, tens of seconds per run.
-BENCHMARK_CAPTURE(Decompose, Beam200x20x20, 200, 20, 20)->Unit(benchmark::kSecond)->Iterations(1);
+// The full-size beam: 265,923 equations, about 3 GB of profile, seconds per run. Targets:
+// 50 GFLOP/s on one core with AVX-512, 150 GFLOP/s on eight.
+BENCHMARK_CAPTURE(Decompose, Beam200x20x20 / OneCore / Avx512, 200, 20, 20, 1, Kernel::Avx512)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Decompose, Beam200x20x20 / OneCore / Avx2, 200, 20, 20, 1, Kernel::Avx2)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Decompose, Beam200x20x20 / AllCores, 200, 20, 20, 0, Kernel::Automatic)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(Substitute, Beam200x20x20, 200, 20, 20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -38,6 +38,9 @@ void CFEMatrix::BuildProfile(unsigned n)
   }
 }
 
+// The element loop stays on the calling thread: element matrices and every temporary of their
+// integration live on the dense-matrix arena, which one thread owns and which any allocation
+// may compact, moving the numbers under another thread's feet. Zero runs on all threads.
 void CFEMatrix::Assemble()
 {
   matrix->Zero();

@@ -49,11 +49,17 @@ public:
   const CTimer& GetDecompositionTimer() const { return decompositionTimer; }
   const CTimer& GetSolutionTimer() const { return solutionTimer; }
   const CTimer& GetSpareTimer() const { return spareTimer; }
+  // Wall-clock seconds of the last successful decomposition and solution: beside the timers,
+  // whose processor clock sums the time of all threads.
+  double GetDecompositionWallSeconds() const { return decompositionWallSeconds; }
+  double GetSolutionWallSeconds() const { return solutionWallSeconds; }
 
 protected:
   CTimer decompositionTimer;
   CTimer solutionTimer;
   CTimer spareTimer;
+  double decompositionWallSeconds = 0.0;
+  double solutionWallSeconds = 0.0;
   std::int32_t nnz = 0;
   unsigned n = 0;
   double penalty = 0.0;

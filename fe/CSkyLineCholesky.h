@@ -13,12 +13,29 @@ public:
   // a rounding-level combination of earlier ones (a system that is not held) and fails.
   static constexpr double RelativePivotTolerance = 1e-12;
 
+  // Instruction sets of the decomposition's inner loops; Automatic takes the widest the
+  // processor offers. Results of different kernels agree to rounding, not bit for bit.
+  enum class Kernel
+  {
+    Automatic,
+    Portable,
+    Avx2,
+    Avx512
+  };
+  static bool Supports(Kernel kernel);
+
+  // Runs on CWorkerThreads::Count() threads; the result does not depend on how many.
   bool Decompose() override;
   void Reserved(int) override;
 
   // Row whose pivot stopped the last decomposition, or -1 after a successful one.
   std::int64_t GetFailedRow() const { return failedRow; }
+  // A kernel the processor does not support falls back to Automatic.
+  void SetKernel(Kernel k) { kernel = k; }
+  Kernel GetKernelUsed() const { return kernelUsed; }
 
 private:
   std::int64_t failedRow = -1;
+  Kernel kernel = Kernel::Automatic;
+  Kernel kernelUsed = Kernel::Automatic;
 };

@@ -2,8 +2,11 @@
 
 #include "fe/CDenseMatrix.h"
 #include "fe/CFEException.h"
+#include "fe/CWorkerThreads.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
@@ -47,6 +50,28 @@ void LoadReversed(Lane& v, const double* p)
 {
   std::memcpy(&v, p, sizeof(Lane));
   v = __builtin_shufflevector(v, v, 3, 2, 1, 0);
+}
+
+// Zeroes count doubles on the worker threads, one huge page (2 MB) at a time as claimed in
+// turn: the page faults and zeroing of a fresh profile run on all cores. (This machine family
+// has one memory node; elsewhere the pages land near the threads that zeroed them, which the
+// decomposition's blocks do not follow, since they go to whichever thread is free.)
+void ZeroInParallel(double* p, std::size_t count)
+{
+  constexpr std::size_t Stretch = CHugePageAllocator<double>::HugePage / sizeof(double);
+  const std::size_t stretches = (count + Stretch - 1) / Stretch;
+  std::atomic<std::size_t> next{0};
+  // At least four pages per thread: below that a thread costs more than it saves.
+  CWorkerThreads::Run(CWorkerThreads::CountFor(double(count), 4.0 * Stretch),
+                      [p, count, stretches, &next](unsigned)
+                      {
+                        for (std::size_t s = next++; s < stretches; s = next++)
+                        {
+                          const std::size_t begin = s * Stretch;
+                          const std::size_t end = std::min(count, begin + Stretch);
+                          std::memset(p + begin, 0, (end - begin) * sizeof(double));
+                        }
+                      });
 }
 
 template <typename T> bool ReadArray(std::istream& in, T* p, std::size_t count)
@@ -114,7 +139,8 @@ bool CSkyLineMatrix::Allocate()
   columns.resize(n);
   spare.assign(n, 0.0);
   nnz = static_cast<std::int32_t>(total);
-  values.assign(static_cast<std::size_t>(total), 0.0);
+  values.resize(static_cast<std::size_t>(total));
+  ZeroInParallel(values.data(), values.size());
   std::size_t start = 0;
   for (unsigned j = 0; j < n; ++j)
   {
@@ -147,7 +173,7 @@ void CSkyLineMatrix::ComputeRowExtents()
 
 void CSkyLineMatrix::Zero()
 {
-  std::fill(values.begin(), values.end(), 0.0);
+  ZeroInParallel(values.data(), values.size());
 }
 
 void CSkyLineMatrix::AddElementMatrix(const std::vector<int>& equations, const CDenseMatrix& ke)
@@ -191,6 +217,7 @@ void CSkyLineMatrix::FixDOF(int i)
 bool CSkyLineMatrix::Solve(const CDenseMatrix& rhs, CDenseMatrix& solution)
 {
   solutionTimer.Start();
+  const auto wallStart = std::chrono::steady_clock::now();
   if (&solution != &rhs)
   {
     solution.Resize(rhs.Rows(), rhs.Cols());
@@ -207,6 +234,8 @@ bool CSkyLineMatrix::Solve(const CDenseMatrix& rhs, CDenseMatrix& solution)
   }
   BackSubstitute(x);
   solutionTimer.Stop();
+  solutionWallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fe/CHugePageAllocator.h"
 #include "fe/CLargeMatrix.h"
+#include "fe/CProfileAllocator.h"
 
 #include <cstdint>
 #include <string>
@@ -44,7 +44,7 @@ public:
   const std::vector<std::uint32_t>& GetHeights() const { return heights; }
   const std::vector<std::int32_t>& GetRowExtents() const { return rowExtents; }
   const std::vector<double>& GetSpare() const { return spare; }
-  using ProfileValues = std::vector<double, CHugePageAllocator<double>>;
+  using ProfileValues = std::vector<double, CProfileAllocator<double>>;
   const ProfileValues& GetValues() const { return values; }
   // Stored part of column j, diagonal first; valid once allocated.
   const double* GetColumn(unsigned j) const { return columns[j]; }

@@ -6,6 +6,7 @@
 #include "fe/CLargeMatrix.h"
 #include "fe/CMatrixArena.h"
 #include "fe/CNode.h"
+#include "fe/CWorkerThreads.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
 
@@ -27,11 +28,24 @@ struct Options
   std::string format = "native";
   bool summary = false;
   bool timings = false;
+  unsigned threads = 0;
   std::string file;
 };
 
 const char* const Usage =
-    "usage: fesolve [--format native|gmsh|patran] [--summary] [--timings] FILE\n";
+    "usage: fesolve [--format native|gmsh|patran] [--summary] [--timings] [--threads N] FILE\n";
+
+// A whole number of threads from 1 to 1024.
+bool ParseThreadCount(const std::string& text, unsigned& count)
+{
+  if (text.empty() || text.size() > 4 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  {
+    return false;
+  }
+  count = unsigned(std::stoul(text));
+  return count >= 1 && count <= 1024;
+}
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -49,6 +63,13 @@ bool ParseOptions(int argc, char** argv, Options& options)
     else if (arg == "--timings")
     {
       options.timings = true;
+    }
+    else if (arg == "--threads" && i + 1 < argc)
+    {
+      if (!ParseThreadCount(argv[++i], options.threads))
+      {
+        return false;
+      }
     }
     else if (!arg.empty() && arg[0] != '-' && options.file.empty())
     {
@@ -124,18 +145,27 @@ double Seconds(std::chrono::steady_clock::duration d)
   return std::chrono::duration<double>(d).count();
 }
 
-// The solver's own stopwatches time decomposition and substitution on the processor clock;
-// assembly is what remains of the solve.
+// Wall-clock seconds per stage: read, assembly (what remains of the solve), decomposition and
+// substitution; beside them the solver's own stopwatches, whose processor clock sums all threads
+// and whose calendar time counts whole seconds.
 void PrintTimings(double read, double solve, const CFEMProject1& project)
 {
   double decomposition = 0.0;
   double substitution = 0.0;
+  double decompositionClock = 0.0;
+  double substitutionClock = 0.0;
+  double decompositionCalendar = 0.0;
+  double substitutionCalendar = 0.0;
   double skylineMegabytes = 0.0;
   if (!project.solvers.empty())
   {
     const CLargeMatrix& matrix = *project.solvers.front();
-    decomposition = double(matrix.GetDecompositionTimer().elapsedTicks) / CLOCKS_PER_SEC;
-    substitution = double(matrix.GetSolutionTimer().elapsedTicks) / CLOCKS_PER_SEC;
+    decomposition = matrix.GetDecompositionWallSeconds();
+    substitution = matrix.GetSolutionWallSeconds();
+    decompositionClock = double(matrix.GetDecompositionTimer().elapsedTicks) / CLOCKS_PER_SEC;
+    substitutionClock = double(matrix.GetSolutionTimer().elapsedTicks) / CLOCKS_PER_SEC;
+    decompositionCalendar = matrix.GetDecompositionTimer().elapsedSeconds;
+    substitutionCalendar = matrix.GetSolutionTimer().elapsedSeconds;
     // Values and spare doubles, heights and row extents, column pointers.
     const double n = matrix.GetSize();
     skylineMegabytes = (8.0 * double(matrix.GetNNZ()) + n * (8.0 + 4.0 + 4.0 + sizeof(double*))) /
@@ -143,8 +173,13 @@ void PrintTimings(double read, double solve, const CFEMProject1& project)
   }
   const double assembly = solve > 0.0 ? std::max(0.0, solve - decomposition - substitution) : 0.0;
   std::cerr << "read=" << read << "s assembly=" << assembly << "s decomposition=" << decomposition
-            << "s substitution=" << substitution << "s peak_memory=" << PeakMegabytes()
-            << "MB skyline=" << skylineMegabytes << "MB" << std::endl;
+            << "s substitution=" << substitution << "s threads=" << CWorkerThreads::Count()
+            << " decomposition_clock=" << decompositionClock
+            << "s decomposition_calendar=" << decompositionCalendar
+            << "s substitution_clock=" << substitutionClock
+            << "s substitution_calendar=" << substitutionCalendar
+            << "s peak_memory=" << PeakMegabytes() << "MB skyline=" << skylineMegabytes << "MB"
+            << std::endl;
 }
 
 } // namespace
@@ -158,6 +193,7 @@ int main(int argc, char** argv)
     return 2;
   }
   CMatrixArena::Initialize();
+  CWorkerThreads::SetCount(options.threads);
   try
   {
     const auto readStart = std::chrono::steady_clock::now();

@@ -95,12 +95,25 @@ TEST(Fesolve, TimingsGoToStandardError)
 {
   const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " --timings " + Cube);
   ASSERT_EQ(run.status, 0) << run.err;
-  for (const char* field : {"read=", "s assembly=", "s decomposition=", "s substitution=",
-                            "s peak_memory=", "MB skyline="})
+  for (const char* field :
+       {"read=", "s assembly=", "s decomposition=", "s substitution=", "s threads=",
+        " decomposition_clock=", "s decomposition_calendar=", "s substitution_clock=",
+        "s substitution_calendar=", "s peak_memory=", "MB skyline="})
   {
     EXPECT_NE(run.err.find(field), std::string::npos) << field << " in " << run.err;
   }
   EXPECT_EQ(run.out.find("read="), std::string::npos);
+}
+
+TEST(Fesolve, ThreadOptionSetsTheThreadCountAndKeepsTheSolution)
+{
+  const ProcessResult one = Execute(std::string(FESOLVE_PATH) + " --threads 1 --timings " + Cube);
+  const ProcessResult three = Execute(std::string(FESOLVE_PATH) + " --timings --threads 3 " + Cube);
+  ASSERT_EQ(one.status, 0) << one.err;
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_NE(one.err.find(" threads=1 "), std::string::npos) << one.err;
+  EXPECT_NE(three.err.find(" threads=3 "), std::string::npos) << three.err;
+  EXPECT_EQ(one.out, three.out);
 }
 
 // Mesh and neutral files carry no equation: they are summarised and not solved.
@@ -178,7 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NativeFileReadAsPatran",
                     "--format patran " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1, ""},
         FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
-        FailureCase{"NoFile", "--summary", 2, ""}),
+        FailureCase{"NoFile", "--summary", 2, ""},
+        FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},
+        FailureCase{"ThreadCountNotANumber", "--threads many x.txt", 2, ""},
+        FailureCase{"ThreadCountMissing", "x.txt --threads", 2, ""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 #ifdef GEN_BEAM_PATH
