@@ -1,16 +1,20 @@
 # The two set-up commands of a fresh machine are `make run` and `make test`.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
 JOBS ?= $(shell nproc)
+# WERROR=ON turns compiler warnings into errors (.ci/run sets it); by hand a warning stays a
+# warning, so the tests still run while an edit is under way.
+WERROR ?= OFF
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: deps configure build run test bench asan-test fuzz clean
+.PHONY: deps configure build run test bench asan-test tsan-test fuzz clean
 
 deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVAN_WERROR=$(WERROR) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -25,12 +29,20 @@ bench: build
 	@scripts/run-bench.sh $(BUILD_DIR)
 
 asan-test: deps
-	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BENCH=OFF > /dev/null
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BENCH=OFF \
+	  -DKORVAN_WERROR=$(WERROR) > /dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@scripts/run-tests.sh $(ASAN_DIR) -L sanitize
+
+# Only the programs that hold tests labelled "threads" are built.
+tsan-test: deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TSAN=ON -DKORVAN_BENCH=OFF \
+	  -DKORVAN_WERROR=$(WERROR) > /dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target threads_tests
+	@scripts/run-tests.sh $(TSAN_DIR) -L threads
 
 fuzz: deps
 	@scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR)

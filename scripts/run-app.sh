@@ -7,8 +7,8 @@ app="$build_dir/gui/KorvanQt"
 # pages saves most of the page faults of filling it.
 export GLIBC_TUNABLES=${GLIBC_TUNABLES:-glibc.malloc.hugetlb=1}
 if [ ! -x "$app" ]; then
-  echo "The application window is not built yet: only the finite-element core and its tests exist."
-  exit 0
+  echo "run-app: $app is missing; build it first (make build)." >&2
+  exit 1
 fi
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display found: starting KorvanQt under Xvfb (virtual screen 1280x1024)."
