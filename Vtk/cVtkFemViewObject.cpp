@@ -2,23 +2,18 @@
 
 #include <vtkActor.h>
 #include <vtkArrowSource.h>
-#include <vtkCallbackCommand.h>
-#include <vtkCommand.h>
 #include <vtkDataArray.h>
 #include <vtkDataSetMapper.h>
-#include <vtkDataSetSurfaceFilter.h>
 #include <vtkDoubleArray.h>
 #include <vtkNew.h>
 #include <vtkProperty.h>
-#include <vtkVertexGlyphFilter.h>
 
 #include "Vtk/CVTKScene.h"
-#include "Vtk/ConnectAlgorithms.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
 #include "Vtk/cScalarField.h"
-#include "Vtk/Filters/cVtkBoundarySurfaceFilter.h"
 #include "Vtk/cVtkContours.h"
 #include "Vtk/cVtkGlyph3D.h"
+#include "Vtk/cVtkSurfaceBranch.h"
 #include "Vtk/cVtkSurfaceContours.h"
 
 namespace
@@ -30,14 +25,7 @@ const int ScalarFieldCount = 8;
 cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
 {
   Source = vtkSmartPointer<CvtkFEMProjectSource>::Take(CvtkFEMProjectSource::New());
-  // A data-set mapper extracts the surface of a grid itself, once per mapper and with VTK's
-  // slow face hash; given poly data it draws it as it is. The boundary filter leaves out faces
-  // that a boundary triangle of the mesh would otherwise draw a second time.
-  Surface = vtkSmartPointer<cVtkBoundarySurfaceFilter>::New();
-  // Drawn as points, each polygon gives all its corners: a surface node would be drawn once
-  // for every face around it (about six times). One vertex per node gives the same picture.
-  SurfaceNodes = vtkSmartPointer<vtkVertexGlyphFilter>::New();
-  ConnectAlgorithms(Surface, SurfaceNodes);
+  SurfaceBranch = std::make_unique<cVtkSurfaceBranch>();
 
   vtkNew<vtkDataSetMapper> mainMapper;
   MainView =
@@ -51,16 +39,10 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
   PointsView = std::make_unique<cVtkSimpleObject<vtkDataSetMapper>>(pointsMapper.GetPointer(),
                                                                     "Points view");
   SetupPointsView(PointsView->GetActor());
-  // Switched to wireframe or surface in the property panel, the points view draws the faces.
-  auto representationChanged = vtkSmartPointer<vtkCallbackCommand>::New();
-  representationChanged->SetClientData(this);
-  representationChanged->SetCallback(
-      [](vtkObject*, unsigned long, void* view, void*)
-      { static_cast<cVtkFemViewObject*>(view)->ConnectPointsView(); });
-  PointsPropertyObserver = PointsView->GetActor()->GetProperty()->AddObserver(
-      vtkCommand::ModifiedEvent, representationChanged);
 
-  AddChild(MainView.get());
+  AddSurfaceChild(MainView.get());
+  // The points view draws the surface's nodes, and its faces when switched away from points.
+  SurfaceBranch->SetNodesView(PointsView.get());
   AddChild(PointsView.get());
   SetSource(Source);
 
@@ -68,53 +50,35 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
   Arrows = std::make_unique<cVtkGlyph3D>(arrow.GetPointer());
   Arrows->Visible = false;
   Arrows->Name = "Displacement vector Arrows";
+  // The arrows sit on every node, not only on the surface.
   AddChild(Arrows.get());
 }
 
 cVtkFemViewObject::~cVtkFemViewObject()
 {
-  PointsView->GetActor()->GetProperty()->RemoveObserver(PointsPropertyObserver);
+  // The branch goes first: it watches the points view's property.
+  SurfaceBranch.reset();
   Arrows.reset();
   ScalarField.reset();
   PointsView.reset();
   MainView.reset();
-  SurfaceNodes = nullptr;
-  Surface = nullptr;
   Source = nullptr;
 }
 
 void cVtkFemViewObject::ConnectChild(cVtkAbstractViewObject* child)
 {
-  const bool drawsSurface = child && (child == MainView.get() || child == PointsView.get() ||
-                                      (ScalarField && child == ScalarField->GetSurfaceContours()));
-  if (!drawsSurface || !Pipeline)
+  if (Pipeline && SurfaceBranch->Feeds(child))
   {
-    cVtkViewObject::ConnectChild(child);
+    SurfaceBranch->Connect(Pipeline->Last(), child);
     return;
   }
-  ConnectAlgorithms(Pipeline->Last(), Surface);
-  if (child == PointsView.get())
-  {
-    ConnectPointsView();
-    return;
-  }
-  ConnectAlgorithms(Surface, child->GetInput());
+  cVtkViewObject::ConnectChild(child);
 }
 
-void cVtkFemViewObject::ConnectPointsView()
+void cVtkFemViewObject::AddSurfaceChild(cVtkAbstractViewObject* child)
 {
-  if (!Pipeline)
-  {
-    return;
-  }
-  const bool asPoints = PointsView->GetActor()->GetProperty()->GetRepresentation() == VTK_POINTS;
-  vtkAlgorithm* producer =
-      asPoints ? static_cast<vtkAlgorithm*>(SurfaceNodes) : static_cast<vtkAlgorithm*>(Surface);
-  // Every property change lands here; only a change of representation rewires.
-  if (GetInputProducer(PointsView->GetMapper()) != producer)
-  {
-    ConnectAlgorithms(producer, PointsView->GetMapper());
-  }
+  SurfaceBranch->AddSurfaceView(child);
+  AddChild(child);
 }
 
 void cVtkFemViewObject::SetupMainView(vtkActor* actor)
@@ -160,8 +124,9 @@ int cVtkFemViewObject::UpdateScalarField(CVTKScene* scene)
       ScalarField =
           std::make_unique<cScalarField>(Source->GetScalarsName(), scalars, ScalarFieldCount);
       ScalarField->AttachToMapper(mainMapper);
+      // The contour surfaces run through the volume, the bands lie on the outer surface.
       AddChild(ScalarField->GetContours());
-      AddChild(ScalarField->GetSurfaceContours());
+      AddSurfaceChild(ScalarField->GetSurfaceContours());
     }
     else
     {
@@ -234,12 +199,17 @@ cVtkGlyph3D* cVtkFemViewObject::GetArrows() const
   return Arrows.get();
 }
 
+const cVtkSurfaceBranch* cVtkFemViewObject::GetSurfaceBranch() const
+{
+  return SurfaceBranch.get();
+}
+
 vtkDataSetSurfaceFilter* cVtkFemViewObject::GetSurfaceFilter() const
 {
-  return Surface;
+  return SurfaceBranch->GetSurfaceFilter();
 }
 
 vtkVertexGlyphFilter* cVtkFemViewObject::GetSurfaceNodesFilter() const
 {
-  return SurfaceNodes;
+  return SurfaceBranch->GetNodesFilter();
 }

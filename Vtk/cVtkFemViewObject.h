@@ -12,6 +12,7 @@ class CVTKScene;
 class CvtkFEMProjectSource;
 class cScalarField;
 class cVtkGlyph3D;
+class cVtkSurfaceBranch;
 class vtkActor;
 class vtkDataSetMapper;
 class vtkDataSetSurfaceFilter;
@@ -28,9 +29,8 @@ public:
   // source. The owner takes this object and its scalar field out of the scene first.
   ~cVtkFemViewObject() override;
 
-  // The main view, the points view and the surface contours draw the outer surface of what
-  // the pipeline ends with; they share one extraction of it instead of each making its own.
-  // Drawn as points, the points view gets the surface's nodes, once each.
+  // Children of the surface branch take the outer surface of the pipeline's end through it;
+  // the others take the grid itself.
   void ConnectChild(cVtkAbstractViewObject* child) override;
 
   static void SetupMainView(vtkActor* actor);
@@ -51,23 +51,24 @@ public:
   // Null until the source first has scalars.
   cScalarField* GetScalarField() const;
   cVtkGlyph3D* GetArrows() const;
-  // The outer surface shared by the surface-drawing children.
+  // The main view, the points view and the surface contours draw the outer surface; the
+  // arrows and the contour surfaces through the volume draw the grid.
+  const cVtkSurfaceBranch* GetSurfaceBranch() const;
+  // The outer surface shared by the surface branch's children.
   vtkDataSetSurfaceFilter* GetSurfaceFilter() const;
   // The nodes of that surface, one vertex each, which the points view draws.
   vtkVertexGlyphFilter* GetSurfaceNodesFilter() const;
 
 private:
-  // Feeds the points view the surface's nodes while it draws points, else the surface itself.
-  void ConnectPointsView();
+  // A child fed through the surface branch rather than from the pipeline's end directly.
+  void AddSurfaceChild(cVtkAbstractViewObject* child);
 
   CFEMProject1* Project = nullptr;
   vtkSmartPointer<CvtkFEMProjectSource> Source;
-  vtkSmartPointer<vtkDataSetSurfaceFilter> Surface;
-  vtkSmartPointer<vtkVertexGlyphFilter> SurfaceNodes;
+  std::unique_ptr<cVtkSurfaceBranch> SurfaceBranch;
   // Declared in the order of construction, so that members go in the reverse order.
   std::unique_ptr<cVtkSimpleObject<vtkDataSetMapper>> MainView;
   std::unique_ptr<cVtkSimpleObject<vtkDataSetMapper>> PointsView;
   std::unique_ptr<cScalarField> ScalarField;
   std::unique_ptr<cVtkGlyph3D> Arrows;
-  unsigned long PointsPropertyObserver = 0;
 };

@@ -12,6 +12,7 @@
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
 #include <vtkArrowSource.h>
+#include <vtkBandedPolyDataContourFilter.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkClipDataSet.h>
@@ -47,6 +48,7 @@
 #include "Vtk/cVtkFemViewObject.h"
 #include "Vtk/cVtkGlyph3D.h"
 #include "Vtk/cVtkPlaneClipperClbk.h"
+#include "Vtk/cVtkSurfaceBranch.h"
 #include "Vtk/cVtkSurfaceContours.h"
 #include "fe/CDOF.h"
 #include "fe/CDataField.h"
@@ -882,6 +884,60 @@ TEST(CVTKFemProjSceneTest, SecondClippingPlaneGoesBeforeTheFirstAndBothClip)
   EXPECT_NEAR(bounds[1], 4.0, 1e-6);
   EXPECT_NEAR(bounds[2], 0.0, 1e-6);
   EXPECT_NEAR(bounds[3], 3.0, 1e-6);
+}
+
+// The colour map's children join the FE view after the plane when the coloured project comes
+// second: they must still draw the clipped grid, the bands through the shared surface.
+TEST(CVTKFemProjSceneTest, ColourMapDrawsTheClippedGridWhicheverComesFirst)
+{
+  const struct
+  {
+    const char* name;
+    bool planeFirst;
+  } cases[] = {{"colour map, then plane", false}, {"plane, then colour map", true}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    auto plain = MakeHexBlock(4, 2, 2, FirstNodeNumber);
+    auto coloured = MakeHexBlock(4, 2, 2, FirstNodeNumber);
+    AddNodeField(*coloured, "temperature", 1,
+                 [](double x, double, double) { return std::vector<double>{x}; });
+    Window w;
+    CVTKFemProjScene scene;
+    scene.SetRenderWindow(w.window);
+    cVtkFemViewObject* view = scene.GetFemView();
+    scene.SetFemProject(c.planeFirst ? plain.get() : coloured.get());
+    scene.ShowClippingPlane();
+    if (c.planeFirst)
+    {
+      scene.SetFemProject(coloured.get());
+    }
+
+    cScalarField* field = view->GetScalarField();
+    ASSERT_NE(field, nullptr);
+    vtkAlgorithm* clipper = scene.GetClippingPlaneCallback(0)->GetClipper();
+    ASSERT_EQ(view->GetChildren().size(), 5u);
+    const std::vector<cVtkAbstractViewObject*> ofSurface = {
+        view->GetMainView(), view->GetPointsView(), field->GetSurfaceContours()};
+    for (cVtkAbstractViewObject* child : view->GetChildren())
+    {
+      EXPECT_EQ(FedFrom(view, child), clipper) << child->Name;
+      const bool drawsSurface =
+          std::find(ofSurface.begin(), ofSurface.end(), child) != ofSurface.end();
+      EXPECT_EQ(view->GetSurfaceBranch()->Feeds(child), drawsSurface) << child->Name;
+    }
+    EXPECT_EQ(GetInputProducer(field->GetSurfaceContours()->GetInput()),
+              static_cast<vtkAlgorithm*>(view->GetSurfaceFilter()));
+
+    // The plane through the block's centre faces +x: the bands cover only x >= 2.
+    vtkBandedPolyDataContourFilter* bands = field->GetSurfaceContours()->GetBandFilter();
+    bands->Update();
+    ASSERT_GT(bands->GetOutput()->GetNumberOfCells(), 0);
+    double bounds[6];
+    bands->GetOutput()->GetBounds(bounds);
+    EXPECT_NEAR(bounds[0], 2.0, 1e-6);
+    EXPECT_NEAR(bounds[1], 4.0, 1e-6);
+  }
 }
 
 // How the second model of a reload lies against a plane made for the first, a 4 x 2 x 2 block
