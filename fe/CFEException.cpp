@@ -2,4 +2,7 @@
 
 CFEException::CFEException(const std::string& text) : message("FE exception:" + text) {}
 
-const char* CFEException::what() const noexcept { return message.c_str(); }
+const char* CFEException::what() const noexcept
+{
+  return message.c_str();
+}

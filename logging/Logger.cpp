@@ -16,7 +16,10 @@ void Logger::SetAccumulating(bool on)
   accumulating = on;
 }
 
-bool Logger::GetAccumulating() const { return accumulating; }
+bool Logger::GetAccumulating() const
+{
+  return accumulating;
+}
 
 void Logger::OnEndWriting()
 {
@@ -33,7 +36,10 @@ void Logger::Flush()
 
 OstreamProxy::OstreamProxy(Logger& owner) : logger(&owner), stream(&owner.buffer) {}
 
-OstreamProxy::~OstreamProxy() { logger->OnEndWriting(); }
+OstreamProxy::~OstreamProxy()
+{
+  logger->OnEndWriting();
+}
 
 OstreamProxy& OstreamProxy::operator<<(std::ostream& (*manipulator)(std::ostream&))
 {
