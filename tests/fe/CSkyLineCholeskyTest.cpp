@@ -1,5 +1,6 @@
 #include "fe/CSkyLineCholesky.h"
 #include "fe/CDenseMatrix.h"
+#include "tests/support/RandomPatchMatrix.h"
 
 #include <gtest/gtest.h>
 
@@ -260,19 +261,10 @@ TEST_P(RandomBandedSystemTest, MatchesDenseSolveAndFactor)
   for (const auto& p : patches)
   {
     const unsigned s = static_cast<unsigned>(p.size());
-    std::vector<double> g(s * s);
-    for (double& v : g)
-      v = unit(random);
-    CDenseMatrix ke(s, s);
+    const CDenseMatrix ke = RandomPatchMatrix(s, s, random);
     for (unsigned i = 0; i < s; ++i)
       for (unsigned j = 0; j < s; ++j)
-      {
-        double v = i == j ? 0.5 : 0.0;
-        for (unsigned l = 0; l < s; ++l)
-          v += g[i * s + l] * g[j * s + l];
-        ke(i, j) = v;
-        a[p[i]][p[j]] += v;
-      }
+        a[p[i]][p[j]] += ke(i, j);
     m.AddElementMatrix(p, ke);
   }
   std::vector<double> b(c.n);

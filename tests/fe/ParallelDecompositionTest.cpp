@@ -1,6 +1,7 @@
 #include "fe/CDenseMatrix.h"
 #include "fe/CSkyLineCholesky.h"
 #include "fe/CWorkerThreads.h"
+#include "tests/support/RandomPatchMatrix.h"
 
 #include <gtest/gtest.h>
 
@@ -91,24 +92,8 @@ std::unique_ptr<CSkyLineCholesky> MakeMatrix(const ProfileCase& c)
   for (const auto& p : patches)
     m->AddElementProfile(p);
   m->Allocate();
-  std::uniform_real_distribution<double> unit(-1.0, 1.0);
   for (const auto& p : patches)
-  {
-    const unsigned s = unsigned(p.size());
-    std::vector<double> g(s * 3);
-    for (double& v : g)
-      v = unit(random);
-    CDenseMatrix ke(s, s);
-    for (unsigned i = 0; i < s; ++i)
-      for (unsigned j = 0; j < s; ++j)
-      {
-        double v = i == j ? 0.5 : 0.0;
-        for (unsigned l = 0; l < 3; ++l)
-          v += g[i * 3 + l] * g[j * 3 + l];
-        ke(i, j) = v;
-      }
-    m->AddElementMatrix(p, ke);
-  }
+    m->AddElementMatrix(p, RandomPatchMatrix(unsigned(p.size()), 3, random));
   for (int row : c.negatedDiagonal)
     m->At(unsigned(row), unsigned(row)) = -m->At(unsigned(row), unsigned(row));
   return m;
