@@ -281,9 +281,6 @@ private:
 
 TEST(CMatrixArenaTest, FailedGrowthThrowsBadAllocAndKeepsTheOldBlock)
 {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's allocator does not report exhaustion as std::bad_alloc";
-#endif
   std::vector<CDenseMatrix> survivors;
   for (unsigned i = 0; i < 20; ++i)
     survivors.push_back(Tagged(i, 3, 3));
