@@ -1,12 +1,10 @@
 #include "Vtk/cScalarField.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 
 #include <vtkDataArray.h>
-#include <vtkDoubleArray.h>
 #include <vtkLookupTable.h>
 #include <vtkMapper.h>
 #include <vtkPolyDataMapper.h>
@@ -17,6 +15,7 @@
 #include <vtkTextProperty.h>
 
 #include "Vtk/CVTKScene.h"
+#include "Vtk/Filters/FiniteRange.h"
 #include "Vtk/cVtkContours.h"
 #include "Vtk/cVtkScalarBarActor.h"
 #include "Vtk/cVtkSurfaceContours.h"
@@ -230,22 +229,8 @@ void cScalarField::ComputeRange()
 {
   // Only finite values count: NaN marks a point without a value and infinities take the
   // colours of the ends, and VTK refuses a range it cannot map.
-  const vtkIdType count = Scalars->GetNumberOfTuples();
-  auto* doubles = vtkDoubleArray::FastDownCast(Scalars);
-  const double* values =
-      doubles && doubles->GetNumberOfComponents() == 1 ? doubles->GetPointer(0) : nullptr;
-  double low = std::numeric_limits<double>::infinity();
-  double high = -low;
-  for (vtkIdType i = 0; i < count; ++i)
-  {
-    const double v = values ? values[i] : Scalars->GetComponent(i, 0);
-    if (std::isfinite(v))
-    {
-      low = std::min(low, v);
-      high = std::max(high, v);
-    }
-  }
-  AnyFinite = low <= high;
+  const FiniteRange finite = SurveyFiniteRange(Scalars);
+  AnyFinite = finite.anyFinite;
   if (!AnyFinite)
   {
     // Nothing to map: a placeholder VTK accepts; no contours, bands or labels go with it.
@@ -253,15 +238,15 @@ void cScalarField::ComputeRange()
     Range[1] = 1.0;
     return;
   }
-  Range[0] = low;
-  Range[1] = high;
-  if (!std::isfinite(high - low))
+  Range[0] = finite.low;
+  Range[1] = finite.high;
+  if (finite.SpanOverflows())
   {
     // VTK maps and labels through maximum - minimum, so a span beyond the largest double is
     // narrowed about its middle to the widest one that fits; values beyond take the end colours.
-    const double middle = low / 2 + high / 2;
+    const double middle = finite.low / 2 + finite.high / 2;
     const double half = std::numeric_limits<double>::max() / 2;
-    Range[0] = std::max(low, middle - half);
-    Range[1] = std::min(high, middle + half);
+    Range[0] = std::max(finite.low, middle - half);
+    Range[1] = std::min(finite.high, middle + half);
   }
 }

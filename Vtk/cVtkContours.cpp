@@ -30,12 +30,7 @@ vtkAlgorithm* cVtkContours::GetInput()
 
 void cVtkContours::SetRange(int count, const double* range)
 {
-  const std::vector<double> values = ContourValues(count, range[0], range[1]);
-  ContourFilter->SetNumberOfContours(static_cast<int>(values.size()));
-  for (std::size_t i = 0; i < values.size(); ++i)
-  {
-    ContourFilter->SetValue(static_cast<int>(i), values[i]);
-  }
+  SetContourValues(ContourFilter.Get(), count, range[0], range[1]);
 }
 
 vtkContourFilter* cVtkContours::GetContourFilter() const

@@ -76,12 +76,7 @@ vtkAlgorithm* cVtkSurfaceContours::GetInput()
 
 void cVtkSurfaceContours::SetRange(int count, const double* range)
 {
-  const std::vector<double> values = ContourValues(count, range[0], range[1]);
-  BandFilter->SetNumberOfContours(static_cast<int>(values.size()));
-  for (std::size_t i = 0; i < values.size(); ++i)
-  {
-    BandFilter->SetValue(static_cast<int>(i), values[i]);
-  }
+  SetContourValues(BandFilter.Get(), count, range[0], range[1]);
 }
 
 void cVtkSurfaceContours::SetLookupTable(vtkLookupTable* table)

@@ -1,4 +1,5 @@
 #include "Vtk/Filters/cVtkFiniteCellsFilter.h"
+#include "Vtk/Filters/FiniteRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,39 +42,6 @@ int cVtkFiniteCellsFilter::FillInputPortInformation(int, vtkInformation* info)
   return 1;
 }
 
-namespace
-{
-struct ScalarSurvey
-{
-  bool allFinite = true;
-  double low = 0.0;
-  double high = 0.0;
-  bool anyFinite = false;
-};
-
-ScalarSurvey Survey(vtkDataArray* scalars)
-{
-  const vtkIdType count = scalars->GetNumberOfTuples();
-  auto* doubles = vtkDoubleArray::FastDownCast(scalars);
-  const double* values =
-      doubles && doubles->GetNumberOfComponents() == 1 ? doubles->GetPointer(0) : nullptr;
-  ScalarSurvey survey;
-  for (vtkIdType i = 0; i < count; ++i)
-  {
-    const double v = values ? values[i] : scalars->GetComponent(i, 0);
-    if (!std::isfinite(v))
-    {
-      survey.allFinite = false;
-      continue;
-    }
-    survey.low = survey.anyFinite ? std::min(survey.low, v) : v;
-    survey.high = survey.anyFinite ? std::max(survey.high, v) : v;
-    survey.anyFinite = true;
-  }
-  return survey;
-}
-} // namespace
-
 int cVtkFiniteCellsFilter::RequestData(vtkInformation*, vtkInformationVector** inputVector,
                                        vtkInformationVector* outputVector)
 {
@@ -84,9 +52,9 @@ int cVtkFiniteCellsFilter::RequestData(vtkInformation*, vtkInformationVector** i
     return 0;
   }
   vtkDataArray* scalars = input->GetPointData()->GetScalars();
-  const ScalarSurvey survey = scalars ? Survey(scalars) : ScalarSurvey();
-  const bool overflows = survey.anyFinite && !std::isfinite(survey.high - survey.low);
-  if (survey.allFinite && !overflows)
+  const FiniteRange survey = scalars ? SurveyFiniteRange(scalars) : FiniteRange();
+  const bool overflows = survey.SpanOverflows();
+  if (!survey.NeedsFiniteCells())
   {
     output->ShallowCopy(input);
     return 1;

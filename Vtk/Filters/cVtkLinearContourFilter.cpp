@@ -1,9 +1,9 @@
 #include "Vtk/Filters/cVtkLinearContourFilter.h"
 #include "Vtk/Filters/CountScanFill.h"
+#include "Vtk/Filters/FiniteRange.h"
 #include "Vtk/Filters/cVtkFiniteCellsFilter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include <vtkCellArrayIterator.h>
@@ -213,26 +213,6 @@ void Append(vtkPolyData* from, vtkPolyData* into)
   append(from->GetStrips(), into->GetStrips(), [into](vtkCellArray* c) { into->SetStrips(c); });
 }
 
-// True when some value is not finite, or the values span more than a double holds.
-bool NeedsFiniteCells(vtkDataArray* scalars)
-{
-  double low = 0.0;
-  double high = 0.0;
-  bool any = false;
-  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
-  {
-    const double v = scalars->GetComponent(i, 0);
-    if (!std::isfinite(v))
-    {
-      return true;
-    }
-    low = any ? std::min(low, v) : v;
-    high = any ? std::max(high, v) : v;
-    any = true;
-  }
-  return !std::isfinite(high - low);
-}
-
 } // namespace
 
 int cVtkLinearContourFilter::RequestData(vtkInformation* request,
@@ -247,7 +227,7 @@ int cVtkLinearContourFilter::RequestData(vtkInformation* request,
   // a crossing anywhere. The contour values bound the clamp of values that span too much.
   if (anyInput && output && scalars && scalars == anyInput->GetPointData()->GetScalars() &&
       scalars->GetNumberOfComponents() == 1 && GetNumberOfContours() > 0 &&
-      NeedsFiniteCells(scalars))
+      SurveyFiniteRange(scalars).NeedsFiniteCells())
   {
     const double* first = GetValues();
     const auto [low, high] = std::minmax_element(first, first + GetNumberOfContours());
