@@ -41,6 +41,11 @@ void showErrorMessage(const char* text)
   box.exec();
 }
 
+void showWarningMessage(QWidget* parent, const QString& text)
+{
+  QMessageBox::warning(parent, QObject::tr("Model loaded with warnings"), text);
+}
+
 MainWindow::MainWindow()
     : QMainWindow(nullptr), sceneObjectsDock(nullptr), displayDock(nullptr), projectDock(nullptr),
       projectPanel(nullptr), placeholder(new QWidget(this)), immediateModeAction(nullptr),

@@ -6,11 +6,15 @@ class MyFileDialog;
 class QAction;
 class QDockWidget;
 class QMenu;
+class QString;
 class QToolBar;
+class QWidget;
 class QtFEMProjPanel;
 
 // A modal message box with no parent showing a text in the local 8-bit encoding.
 void showErrorMessage(const char* text);
+// A warning box over the window: the load went through, but not all of the file was read.
+void showWarningMessage(QWidget* parent, const QString& text);
 
 // Menus, tool bar, status text and docks of the application. The slots are virtual, so that
 // the actions connected here run the overrides of the window that ties in model and scene.

@@ -24,6 +24,7 @@ void cKorvanModelVTK::LoadProject(const char* fileName, int fileType)
   CFEMProject1* loaded = creator->GetProject();
   delete project;
   project = loaded;
+  loadWarnings = creator->GetWarnings();
 }
 
 void cKorvanModelVTK::Solve()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CFEMProject1;
 
@@ -22,6 +24,9 @@ public:
   // File types: 1 Gmsh MSH 2, 2 Patran neutral, anything else the native text format. Throws
   // what the reader throws; the current project then stays current and untouched.
   void LoadProject(const char* fileName, int fileType);
+  // The warnings of the last load that succeeded (what its reader dropped); empty when it read
+  // the whole file.
+  const std::vector<std::string>& GetLoadWarnings() const { return loadWarnings; }
   // Solves the current project; nothing without one. Throws what the solver throws.
   void Solve();
   // Reads a new molecular model and makes it current. The one it replaces is handed back, so
@@ -35,4 +40,5 @@ public:
 private:
   CFEMProject1* project;
   GLW::baseMolecularModel* molecularModel;
+  std::vector<std::string> loadWarnings;
 };

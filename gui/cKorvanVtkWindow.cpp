@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 
@@ -112,6 +113,16 @@ void cKorvanVtkWindow::loadFemData(const char* fileName, int fileType)
   projectPanel->SetProject(model->GetProject());
   scene->SetFemProject(model->GetProject());
   UpdateModelView();
+  // The model is drawn first, so the box stands over what was read.
+  QStringList warnings;
+  for (const std::string& warning : model->GetLoadWarnings())
+  {
+    warnings << QString::fromLocal8Bit(warning.c_str());
+  }
+  if (!warnings.isEmpty())
+  {
+    showWarningMessage(this, warnings.join(QLatin1Char('\n')));
+  }
 }
 
 void cKorvanVtkWindow::loadMolecularData(const char* fileName, int)

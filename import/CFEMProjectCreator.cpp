@@ -1,6 +1,7 @@
 #include "import/CFEMProjectCreator.h"
 
 #include "fe/CFEMProject1.h"
+#include "import/InputFile.h"
 
 #include <fstream>
 
@@ -22,10 +23,9 @@ CFEMProject1* CFEMProjectFileCreator::GetProject()
 
 void CFEMProjectFileCreator::LoadFromFile(const std::string& fileName)
 {
-  // A failed open is left to the reader: it meets an empty stream and says what it expected.
-  std::ifstream in(fileName);
   try
   {
+    std::ifstream in = OpenInputFile(fileName);
     Read(in);
   }
   catch (...)

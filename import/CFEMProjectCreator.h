@@ -2,6 +2,8 @@
 
 #include <istream>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CFEMProject1;
 
@@ -18,6 +20,16 @@ public:
   virtual CFEMProject1* GetProject();
   virtual void Read(std::istream& in) = 0;
   virtual ~CFEMProjectCreator();
+
+  // What the last load kept quiet about but dropped: each text begins "Warning:" and names what
+  // was not read. The project is still handed over; the caller shows or prints them.
+  const std::vector<std::string>& GetWarnings() const { return warnings; }
+
+protected:
+  void AddWarning(std::string text) { warnings.push_back(std::move(text)); }
+
+private:
+  std::vector<std::string> warnings;
 };
 
 // Creator of projects read from files; its own Read reads the program's native text format.
@@ -35,8 +47,9 @@ public:
   // as it was read. Progress text goes to standard output.
   void Read(std::istream& in) override;
 
-  // Opens the file in text mode and reads it with the virtual Read. When Read throws, the
-  // partly read project is deleted (it is never handed over) and the exception passed on.
+  // Opens the file in text mode and reads it with the virtual Read. A file that cannot be
+  // opened throws "Cannot open FILE: REASON" before any reading. When Read throws, the partly
+  // read project is deleted (it is never handed over) and the exception passed on.
   void LoadFromFile(const std::string& fileName);
 
 protected:

@@ -102,6 +102,11 @@ std::unique_ptr<CFEMProject1> Load(const Options& options)
 {
   std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(FileTypeOf(options.format)));
   creator->LoadFromFile(options.file);
+  // What the reader dropped is said, but the model that was read is still solved.
+  for (const std::string& warning : creator->GetWarnings())
+  {
+    std::cerr << warning << std::endl;
+  }
   return std::unique_ptr<CFEMProject1>(creator->GetProject());
 }
 

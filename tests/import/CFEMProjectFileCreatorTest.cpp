@@ -671,10 +671,9 @@ TEST(CFEMProjectFileCreator, FailedLoadFromFileDeletesTheProject)
     creator.LoadFromFile("/nonexistent/model.txt");
     FAIL() << "no exception";
   }
-  catch (const CFEException& e)
+  catch (const std::runtime_error& e)
   {
-    EXPECT_STREQ(e.what(),
-                 "FE exception: Title section expected at the begin of data file, instead of:");
+    EXPECT_STREQ(e.what(), "Cannot open /nonexistent/model.txt: No such file or directory");
   }
   EXPECT_EQ(creator.GetProject(), nullptr);
 }

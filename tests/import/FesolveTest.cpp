@@ -180,21 +180,21 @@ TEST_P(FesolveFailure, ReportsOnStandardError)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FesolveFailure,
-    testing::Values(
-        FailureCase{
-            "MissingFile", "/nonexistent/model.txt", 1,
-            "FE exception: Title section expected at the begin of data file, instead of:\n"},
-        FailureCase{"MalformedModel", KORVAN_TEST_DATA "/native/bad_material.txt", 1,
-                    "FE exception:unknown material type:SolidIso\n"},
-        FailureCase{"NativeFileReadAsGmsh",
-                    "--format gmsh " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1, ""},
-        FailureCase{"NativeFileReadAsPatran",
-                    "--format patran " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1, ""},
-        FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
-        FailureCase{"NoFile", "--summary", 2, ""},
-        FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},
-        FailureCase{"ThreadCountNotANumber", "--threads many x.txt", 2, ""},
-        FailureCase{"ThreadCountMissing", "x.txt --threads", 2, ""}),
+    testing::Values(FailureCase{"MissingFile", "/nonexistent/model.txt", 1,
+                                "Cannot open /nonexistent/model.txt: No such file or directory\n"},
+                    FailureCase{"MalformedModel", KORVAN_TEST_DATA "/native/bad_material.txt", 1,
+                                "FE exception:unknown material type:SolidIso\n"},
+                    FailureCase{"NativeFileReadAsGmsh",
+                                "--format gmsh " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1,
+                                ""},
+                    FailureCase{"NativeFileReadAsPatran",
+                                "--format patran " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1,
+                                ""},
+                    FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
+                    FailureCase{"NoFile", "--summary", 2, ""},
+                    FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},
+                    FailureCase{"ThreadCountNotANumber", "--threads many x.txt", 2, ""},
+                    FailureCase{"ThreadCountMissing", "x.txt --threads", 2, ""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 #ifdef GEN_BEAM_PATH

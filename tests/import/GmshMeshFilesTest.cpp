@@ -208,7 +208,7 @@ TEST(GmshMeshFiles, RegionFileHoldsViewsOnPartOfTheModel)
   EXPECT_LT(report.views[1].entities, report.elementsByType.at(4));
 }
 
-TEST(GmshMeshFiles, FileThatCannotOpenReadsAsEmptyInput)
+TEST(GmshMeshFiles, FileThatCannotOpenIsRefusedBeforeReading)
 {
   std::unique_ptr<cKorvanProjectBuilder_GMSH> creator(CreateProjectBuilder_GMSH());
   try
@@ -218,7 +218,8 @@ TEST(GmshMeshFiles, FileThatCannotOpenReadsAsEmptyInput)
   }
   catch (const std::runtime_error& error)
   {
-    EXPECT_STREQ(error.what(), "parse error at file  line 1 column 1\n''\n ^- here");
+    EXPECT_EQ(std::string(error.what()), "Cannot open " + std::string(KORVAN_TEST_DATA) +
+                                             "/gmsh/no_such_mesh.msh: No such file or directory");
   }
   EXPECT_EQ(creator->GetProject(), nullptr);
 }
