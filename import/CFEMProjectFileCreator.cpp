@@ -11,11 +11,14 @@
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/CSkyLineCholesky.h"
 #include "fe/ParseIndexList.h"
+#include "import/MessageText.h"
 #include "logging/Logger.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -30,8 +33,8 @@ const char* const UnexpectedEnd =
 // Coordinates closer than this to a selector's plane or line count as on it.
 constexpr double SelectionTolerance = 1e-6;
 
-// A whole token in the forms the stream extraction takes ("+3", "-2.5", "2.1e11"), but no
-// inf, nan or out-of-range value, and nothing left over ("1.5x").
+// A whole token in the forms the stream extraction takes ("+3", "-2.5", "2.1e11", "1e-400"),
+// but no inf, nan or overflowing value, and nothing left over ("1.5x").
 bool ParseNumber(const std::string& token, double& value)
 {
   const char* first = token.data();
@@ -44,7 +47,23 @@ bool ParseNumber(const std::string& token, double& value)
     return false;
   }
   const auto [end, error] = std::from_chars(first, last, value);
-  return error == std::errc() && end == last;
+  if (end != last)
+  {
+    return false;
+  }
+  if (error == std::errc::result_out_of_range)
+  {
+    // The stream takes an underflow as the nearest double (0 or a subnormal) and fails only on
+    // overflow; strtod rounds the same way and returns HUGE_VAL on overflow.
+    const double rounded = std::strtod(first, nullptr);
+    if (!std::isfinite(rounded))
+    {
+      return false;
+    }
+    value = rounded;
+    return true;
+  }
+  return error == std::errc();
 }
 
 // Counts and indices: no sign but an optional '+', so "-1" is refused instead of wrapping.
@@ -57,6 +76,42 @@ bool ParseNumber(const std::string& token, unsigned& value)
   return first != last && error == std::errc() && end == last;
 }
 
+// The words that open sections and lines of the format, in file order.
+const char* const SectionWords[] = {"title",    "atomtypes", "nodes", "elemtypes", "mattypes",
+                                    "assignto", "equation",  "gdof",  "ndof"};
+
+// Whether the word opens a section after the one whose keyword is given: where a record of
+// that section was expected, the count and the data disagree.
+bool IsLaterSectionWord(const std::string& word, const char* keyword)
+{
+  bool later = false;
+  for (const char* sectionWord : SectionWords)
+  {
+    if (later && word == sectionWord)
+    {
+      return true;
+    }
+    later = later || std::strcmp(sectionWord, keyword) == 0;
+  }
+  return false;
+}
+
+// Errors of the core end with the word they refuse, copied whole; a word of the file is quoted
+// there instead, so a huge word or one with a NUL byte gives a short, whole message.
+[[noreturn]] void RethrowQuoting(const CFEException& error, const std::string& word)
+{
+  static const std::size_t prefixLength = std::strlen("FE exception:");
+  const std::string shown = word.substr(0, word.find('\0'));
+  const char* const text = error.what();
+  const std::size_t length = std::strlen(text);
+  if (length < prefixLength + shown.size() || std::string(text + length - shown.size()) != shown)
+  {
+    throw error;
+  }
+  throw CFEException(std::string(text + prefixLength, length - prefixLength - shown.size()) +
+                     QuoteForMessage(word));
+}
+
 template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_ptr<U> object)
 {
   owner.push_back(object.get());
@@ -64,8 +119,8 @@ template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_p
 }
 
 // One pass over a native file. Every read is checked: a token that is not a number where one
-// is expected is named with its section, and at the end of the file the section being read
-// throws its own error instead of running on with stale counts.
+// is expected is named with its section; a section's word or the end of the file where one of
+// a declared count of records was expected gives the section's count error.
 class NativeFormatReader
 {
 public:
@@ -108,12 +163,89 @@ private:
     {
       return NumberRead::End;
     }
-    return ParseNumber(token, value) ? NumberRead::Number : NumberRead::NotANumber;
+    if (ParseNumber(token, value))
+    {
+      return NumberRead::Number;
+    }
+    if (inRecords && IsLaterSectionWord(token, current.keyword))
+    {
+      FailCount(current, token);
+    }
+    return NumberRead::NotANumber;
   }
 
   [[noreturn]] void FailBadNumber() const
   {
-    throw CFEException("bad number :" + token + " in section :" + section);
+    throw CFEException("bad number :" + QuoteForMessage(token) + " in section :" + current.keyword);
+  }
+
+  // A section with a declared count of records, as far as its errors need it.
+  struct Section
+  {
+    const char* keyword = "";
+    std::string error;
+    unsigned count = 0;
+  };
+
+  // The count and the records of a section disagree: the atom types and the nodes have their
+  // own text, the other sections give their section error quoting what was found.
+  [[noreturn]] static void FailCount(const Section& counted, const std::string& found)
+  {
+    if (std::strcmp(counted.keyword, "atomtypes") == 0 ||
+        std::strcmp(counted.keyword, "nodes") == 0)
+    {
+      throw CFEException(UnexpectedEnd);
+    }
+    throw CFEException(counted.error + QuoteForMessage(found));
+  }
+
+  // Reads a section's count and keyword and starts its records. When the previous section
+  // declared records, its count error is given for the two signs that its data were shorter
+  // (this keyword stands where the count should) or longer (a number stands where this keyword
+  // should) than its count. With anyKeywordWhenEmpty a count of 0 takes any keyword.
+  unsigned BeginSection(const char* keyword, const std::string& sectionError,
+                        bool anyKeywordWhenEmpty = false)
+  {
+    const Section previous = current;
+    current = Section{keyword, sectionError, 0};
+    inRecords = false;
+    unsigned count = 0;
+    switch (ReadNumber(count))
+    {
+    case NumberRead::Number:
+      break;
+    case NumberRead::End:
+      Fail(sectionError);
+    case NumberRead::NotANumber:
+      if (previous.count > 0 && token == keyword)
+      {
+        FailCount(previous, token);
+      }
+      FailBadNumber();
+    }
+    if (!NextWord())
+    {
+      Fail(sectionError);
+    }
+    if (word != keyword && !(anyKeywordWhenEmpty && count == 0))
+    {
+      double number = 0.0;
+      if (previous.count > 0 && ParseNumber(word, number))
+      {
+        FailCount(previous, word);
+      }
+      Fail(sectionError);
+    }
+    current.count = count;
+    inRecords = true;
+    return count;
+  }
+
+  // The sections without a count (assignment, equation) end the counted ones before them.
+  void EndCountedSections()
+  {
+    current = Section{};
+    inRecords = false;
   }
 
   // At the end of the file this fails with the given error; a token that is not a number
@@ -158,14 +290,19 @@ private:
 
   [[noreturn]] void Fail(const std::string& sectionError) const
   {
-    throw CFEException(sectionError + word);
+    throw CFEException(sectionError + QuoteForMessage(word));
   }
 
+  // Inside a section's records a later section's word is no word of a record.
   void ExpectWord(const std::string& sectionError)
   {
     if (!NextWord())
     {
       Fail(sectionError);
+    }
+    if (inRecords && IsLaterSectionWord(word, current.keyword))
+    {
+      FailCount(current, word);
     }
   }
 
@@ -174,20 +311,6 @@ private:
     ExpectNumber(point(0, 0), sectionError);
     ExpectNumber(point(1, 0), sectionError);
     ExpectNumber(point(2, 0), sectionError);
-  }
-
-  // The count and keyword that open a section; at the end of the file the count fails like a
-  // wrong keyword.
-  unsigned ExpectHeader(const char* keyword, const std::string& sectionError)
-  {
-    section = keyword;
-    unsigned count = 0;
-    ExpectNumber(count, sectionError);
-    if (!NextWord() || word != keyword)
-    {
-      Fail(sectionError);
-    }
-    return count;
   }
 
   void ReadTitle()
@@ -205,14 +328,14 @@ private:
 
   void ReadAtomTypes()
   {
-    const unsigned groups = ExpectHeader(
+    const unsigned groups = BeginSection(
         "atomtypes", " atomtypes section expected at the begin of data file, instead of:");
     CDenseMatrix position(3, 1);
     for (unsigned g = 0; g < groups; ++g)
     {
       unsigned count = 0;
       ExpectNumberOrUnexpectedEnd(count);
-      if (!NextWord())
+      if (!NextWord() || IsLaterSectionWord(word, current.keyword))
       {
         throw CFEException(UnexpectedEnd);
       }
@@ -243,7 +366,7 @@ private:
   void ReadNodes()
   {
     const unsigned count =
-        ExpectHeader("nodes", " Nodes section expected at the begin of data file, instead of:");
+        BeginSection("nodes", " Nodes section expected at the begin of data file, instead of:");
     CDenseMatrix coordinates(3, 1);
     for (unsigned i = 0; i < count; ++i)
     {
@@ -259,7 +382,7 @@ private:
   void ReadElementGroups()
   {
     const std::string sectionError = "elemtypes section expected instead of:";
-    const unsigned groups = ExpectHeader("elemtypes", sectionError);
+    const unsigned groups = BeginSection("elemtypes", sectionError);
     std::vector<CNode*> elementNodes;
     for (unsigned g = 0; g < groups; ++g)
     {
@@ -269,9 +392,16 @@ private:
       const std::string familyName = word;
       ExpectWord(sectionError);
       const std::string elementType = word;
-      CShapeFunctions* family =
-          Adopt(project.shapeFunctions,
-                std::unique_ptr<CShapeFunctions>(CShapeFunctionsFactory::Create(familyName)));
+      std::unique_ptr<CShapeFunctions> created;
+      try
+      {
+        created.reset(CShapeFunctionsFactory::Create(familyName));
+      }
+      catch (const CFEException& error)
+      {
+        RethrowQuoting(error, familyName);
+      }
+      CShapeFunctions* family = Adopt(project.shapeFunctions, std::move(created));
       const int nodeCount = family->GetNumberOfNodes();
       for (unsigned e = 0; e < count; ++e)
       {
@@ -288,7 +418,7 @@ private:
         }
         if (elementType != "IsoparametricSolid")
         {
-          throw CFEException("Unknown finite element type:" + elementType);
+          throw CFEException("Unknown finite element type:" + QuoteForMessage(elementType));
         }
         Adopt(project.elements,
               std::make_unique<CFiniteElementIsoparametricSolid>(elementNodes, family));
@@ -314,7 +444,8 @@ private:
       }
       if (slot == names.size())
       {
-        throw CFEException("unknown material constant :" + constant + " for material :" + type);
+        throw CFEException("unknown material constant :" + QuoteForMessage(constant) +
+                           " for material :" + QuoteForMessage(type));
       }
       slots[slot] = value;
     }
@@ -323,12 +454,21 @@ private:
   void ReadMaterials()
   {
     const std::string sectionError = "mattypes section expected instead of:";
-    const unsigned count = ExpectHeader("mattypes", sectionError);
+    const unsigned count = BeginSection("mattypes", sectionError);
     for (unsigned m = 0; m < count; ++m)
     {
       ExpectWord(sectionError);
       const std::string type = word;
-      ExpectWord(sectionError);
+      // Any word names a material, but the assignment's keyword here means one material fewer
+      // than the count.
+      if (!NextWord())
+      {
+        Fail(sectionError);
+      }
+      if (word == "assignto")
+      {
+        FailCount(current, word);
+      }
       const std::string name = word;
       std::unique_ptr<CMaterial> material;
       if (type == "SolidIsotropic")
@@ -359,7 +499,7 @@ private:
       }
       else
       {
-        throw CFEException("unknown material type:" + type);
+        throw CFEException("unknown material type:" + QuoteForMessage(type));
       }
       // No element points at a material before the assignment, so a replaced one can go.
       CMaterial*& entry = project.materials[name];
@@ -371,11 +511,12 @@ private:
   void ReadAssignment()
   {
     const std::string sectionError = "assignmat section expected instead of:";
+    EndCountedSections();
     ExpectWord(sectionError);
     const auto found = project.materials.find(word);
     if (found == project.materials.end())
     {
-      throw CFEException("Unknown material :" + word);
+      throw CFEException("Unknown material :" + QuoteForMessage(word));
     }
     if (!NextWord() || word != "assignto")
     {
@@ -383,7 +524,7 @@ private:
     }
     ExpectWord(sectionError);
     std::vector<CFiniteElement*> selected;
-    ParseIndexList(word, project.elements, selected);
+    SelectByList(word, project.elements, selected);
     for (CFiniteElement* element : selected)
     {
       element->material = found->second;
@@ -400,12 +541,12 @@ private:
     ExpectWord(sectionError);
     if (word != "linear_elastostatic")
     {
-      throw CFEException("Unknown equation type :" + word);
+      throw CFEException("Unknown equation type :" + QuoteForMessage(word));
     }
     ExpectWord(sectionError);
     if (word != "SkylineCholesky")
     {
-      throw CFEException("Unknown matrix type :" + word);
+      throw CFEException("Unknown matrix type :" + QuoteForMessage(word));
     }
     CLargeMatrix* solver = Adopt(project.solvers, std::make_unique<CSkyLineCholesky>());
     auto equation =
@@ -423,14 +564,8 @@ private:
   void ReadGlobalDOFs()
   {
     const std::string sectionError = "gdof section expected instead of:";
-    section = "gdof";
-    unsigned count = 0;
-    ExpectNumber(count, sectionError);
     // A count of 0 takes any keyword; a count with the wrong keyword would drop every command.
-    if (!NextWord() || (count > 0 && word != "gdof"))
-    {
-      Fail(sectionError);
-    }
+    const unsigned count = BeginSection("gdof", sectionError, true);
     std::vector<CDOF*>& equationDOFs = project.equations.front()->DOFs;
     std::vector<CDOF*> selected;
     for (unsigned i = 0; i < count; ++i)
@@ -442,10 +577,10 @@ private:
       double value = 0.0;
       ExpectNumber(value, sectionError);
       selected.clear();
-      ParseIndexList(list, equationDOFs, selected);
+      SelectByList(list, equationDOFs, selected);
       if (subcommand != "fixed" && subcommand != "loaded")
       {
-        throw CFEException("unknown DOF subcommand :" + subcommand);
+        throw CFEException("unknown DOF subcommand :" + QuoteForMessage(subcommand));
       }
       const bool fixed = subcommand == "fixed";
       for (CDOF* dof : selected)
@@ -462,7 +597,7 @@ private:
     if (selector == "nodal")
     {
       ExpectWord(sectionError);
-      ParseIndexList(word, project.nodes, selected);
+      SelectByList(word, project.nodes, selected);
     }
     else if (selector == "nearest_node")
     {
@@ -506,7 +641,7 @@ private:
       }
       else
       {
-        throw CFEException("unknown plane name :" + axisName);
+        throw CFEException("unknown plane name :" + QuoteForMessage(axisName));
       }
       for (CNode* node : project.nodes)
       {
@@ -543,7 +678,7 @@ private:
       }
       else
       {
-        throw CFEException("unknown line typename :" + pair);
+        throw CFEException("unknown line typename :" + QuoteForMessage(pair));
       }
       for (CNode* node : project.nodes)
       {
@@ -556,20 +691,14 @@ private:
     }
     else
     {
-      throw CFEException("unknown node selection parameter :" + selector);
+      throw CFEException("unknown node selection parameter :" + QuoteForMessage(selector));
     }
   }
 
   void ReadNodalDOFs()
   {
     const std::string sectionError = "ndof section expected instead of:";
-    section = "ndof";
-    unsigned count = 0;
-    ExpectNumber(count, sectionError);
-    if (!NextWord() || (count > 0 && word != "ndof"))
-    {
-      Fail(sectionError);
-    }
+    const unsigned count = BeginSection("ndof", sectionError, true);
     std::vector<CNode*> selected;
     for (unsigned i = 0; i < count; ++i)
     {
@@ -606,12 +735,28 @@ private:
     }
   }
 
+  template <typename T>
+  void SelectByList(const std::string& list, const std::vector<T*>& source,
+                    std::vector<T*>& selected)
+  {
+    try
+    {
+      ParseIndexList(list, source, selected);
+    }
+    catch (const CFEException& error)
+    {
+      RethrowQuoting(error, list);
+    }
+  }
+
   std::istream& in;
   CFEMProject1& project;
   std::string word;
-  // The last token read as a number, and the keyword of the section being read.
+  // The last token read as a number.
   std::string token;
-  const char* section = "";
+  Section current;
+  // Whether the declared records of the current section are being read.
+  bool inRecords = false;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctions.h"
 #include "fe/CShapeFunctionsFactory.h"
+#include "import/MessageText.h"
 #include "logging/Logger.h"
 
 #include <algorithm>
@@ -125,7 +126,8 @@ void cNTLDataReader::CheckLine()
   if (lineParser.Failed())
   {
     throw std::runtime_error("\nError reading neutral file : Bad line nr " +
-                             std::to_string(lineCounter) + ": \"" + currentLine + "\" ");
+                             std::to_string(lineCounter) + ": \"" + QuoteForMessage(currentLine) +
+                             "\" ");
   }
 }
 
@@ -151,7 +153,7 @@ void cNTLDataReader::Read(std::istream& in)
   if (ReadPacketHeader() != 0)
   {
     throw std::runtime_error(ErrorPrefix + " first line of file is wrong :\n\n : " + "\"" +
-                             currentLine + "\"");
+                             QuoteForMessage(currentLine) + "\"");
   }
   if (IT != 25)
   {
@@ -179,10 +181,11 @@ void cNTLDataReader::Read(std::istream& in)
     }
     if (status == 2)
     {
-      throw std::runtime_error(ErrorPrefix + " current line is :" + currentLine);
+      throw std::runtime_error(ErrorPrefix + " current line is :" + QuoteForMessage(currentLine));
     }
     ReadPacket();
   }
+  endPacketMet = IT == 99;
   BuildElements();
   ReportStatus();
   // A later load of this run appends to the same log; what this one wrote must be there first.
@@ -518,6 +521,7 @@ void cNTLDataReader::ReportStatus()
                          << " " << expectedElements << " "
                          << "\n";
   }
+  WarnOfMissingEntries();
   if (!unsupportedTypes.empty())
   {
     Logging::OstreamProxy statement = Logging::GetLogger()
@@ -530,5 +534,34 @@ void cNTLDataReader::ReportStatus()
     statement << "}"
               << " "
               << "\n";
+  }
+}
+
+void cNTLDataReader::WarnOfMissingEntries()
+{
+  const char* const why =
+      endPacketMet ? "the file has no more before its end packet" : "the file ends before the rest";
+  const long long nodes = static_cast<long long>(project->nodes.size());
+  if (nodes < expectedNodes)
+  {
+    AddWarning("Warning: read only " + std::to_string(nodes) + " of " +
+               std::to_string(expectedNodes) + " nodes; " + why);
+  }
+  const long long elements = static_cast<long long>(project->elements.size());
+  if (elements < expectedElements)
+  {
+    std::string text = "Warning: read only " + std::to_string(elements) + " of " +
+                       std::to_string(expectedElements) + " elements";
+    const long long records = static_cast<long long>(elementRecords.size());
+    if (records < expectedElements)
+    {
+      text += std::string("; ") + why;
+    }
+    if (records > elements)
+    {
+      text += "; " + std::to_string(records - elements) +
+              " left out, of a shape or node count not implemented";
+    }
+    AddWarning(text);
   }
 }

@@ -74,6 +74,9 @@ private:
   CFiniteElementIsoparametricSolid* MakeElement(const ElementRecord& record);
   void BuildElements();
   void ReportStatus();
+  // A warning for the nodes and the elements of which fewer were read than the summary
+  // announced, naming what is missing and why.
+  void WarnOfMissingEntries();
   // Hands the family objects over to the project, in name order, and empties the table.
   void HandOverShapeFunctions();
   // Room for count entries when the rest of the input can hold them.
@@ -95,6 +98,8 @@ private:
   int expectedNodes = 0;
   int expectedElements = 0;
   int nodeCounter = 0;
+  // Whether the packets ended with an end packet rather than with the lines of the file.
+  bool endPacketMet = false;
   std::uint32_t lineCounter = 0;
   std::map<unsigned, int> nodeTable;
   // Not owning: every material is the project's from the moment it is made.

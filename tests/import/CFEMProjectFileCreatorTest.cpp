@@ -13,14 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -308,8 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "ndof section expected instead of:ux"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
-// A token that is not a number where one is expected is named with its section; only the end
-// of the file gives the section errors above.
+// A token that is not a number where one is expected is named with its section; the end of the
+// file and a section's word where a record was expected give the section errors above.
 INSTANTIATE_TEST_SUITE_P(
     BadNumbers, NativeReaderFault,
     testing::Values(
@@ -333,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NodeCoordinateNotFinite", Nodes, "2 nodes\n0 0 0\n1 nan 0", false,
                   "bad number :nan in section :nodes"},
         FaultCase{"NodeCountLargerThanTheNodes", Nodes, "4000000000 nodes\n0 0 0\n1 0 0", false,
-                  "bad number :elemtypes in section :nodes"},
+                  EndOfNodes},
         FaultCase{"ElementGroupCount", Elements,
                   "1 elemtypes\none Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6 7", false,
                   "bad number :one in section :elemtypes"},
@@ -364,6 +367,145 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"InplaneCoordinate", NodalDOFs, "1 ndof\n1 inplane z low\nuz 0", false,
                   "bad number :low in section :ndof"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// Counts that disagree with their records, and words that a message must not copy whole.
+struct MessageCase
+{
+  const char* name;
+  Section section;
+  std::string replacement;
+  std::string message;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class NativeReaderMessage : public testing::TestWithParam<MessageCase>
+{
+};
+
+TEST_P(NativeReaderMessage, SaysWhatIsWrong)
+{
+  const MessageCase& c = GetParam();
+  const ReadResult r = ReadNative(CubeWith(c.section, c.replacement));
+  EXPECT_EQ(r.error, "FE exception:" + c.message);
+}
+
+const std::string MegabyteWord(1 << 20, 'w');
+const std::string QuotedMegabyteWord = std::string(80, 'w') + "... (1048576 characters)";
+const std::string Nul(1, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, NativeReaderMessage,
+    testing::Values(
+        // The last node takes the count of the element groups, whose keyword then stands where
+        // their count should.
+        MessageCase{"NodeLineShort", Nodes, "3 nodes\n0 0 0\n1 0\n0 1 0", EndOfNodes},
+        MessageCase{"NodeLineLong", Nodes, "2 nodes\n0 0 0\n1 0 0 5", EndOfNodes},
+        MessageCase{"NodeCountOneTooHigh", Nodes,
+                    "9 nodes\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1", EndOfNodes},
+        MessageCase{"NodeCountOneTooLow", Nodes,
+                    "7 nodes\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1", EndOfNodes},
+        MessageCase{"AtomGroupCountOneTooHigh", AtomTypes, "1 atomtypes", EndOfNodes},
+        MessageCase{"AtomPositionShort", AtomTypes, "1 atomtypes\n1 H\n0 0", EndOfNodes},
+        MessageCase{"ElementGroupCountOneTooHigh", Elements,
+                    "2 elemtypes\n1 Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6 7",
+                    "elemtypes section expected instead of:mattypes"},
+        MessageCase{"ElementIndicesShort", Elements,
+                    "1 elemtypes\n1 Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6",
+                    "elemtypes section expected instead of:mattypes"},
+        MessageCase{"MaterialCountOneTooHigh", Materials,
+                    "2 mattypes\nSolidIsotropic steel E 1000 nu 0.25",
+                    "mattypes section expected instead of:assignto"},
+        MessageCase{"GdofCountOneTooHigh", GlobalDOFs, "1 gdof",
+                    "gdof section expected instead of:ndof"},
+        // A genuinely bad number stays a bad number.
+        MessageCase{"NumberWithTrailingLetters", Nodes, "2 nodes\n0 0 0\n1.5x 0 0",
+                    "bad number :1.5x in section :nodes"},
+        MessageCase{"MegabyteCoordinate", Nodes, "2 nodes\n0 0 0\n" + MegabyteWord + " 0 0",
+                    "bad number :" + QuotedMegabyteWord + " in section :nodes"},
+        MessageCase{"NulInCoordinate", Nodes, "2 nodes\n0 0 0\n1" + Nul + "5 0 0",
+                    "bad number :1\\x005 in section :nodes"},
+        MessageCase{"MegabyteTitleKeyword", Title, MegabyteWord + " cube",
+                    " Title section expected at the begin of data file, instead of:" +
+                        QuotedMegabyteWord},
+        MessageCase{"NulInKeyword", Elements, "1 elem" + Nul + "types",
+                    "elemtypes section expected instead of:elem\\x00types"},
+        MessageCase{"MegabyteFamilyName", Elements,
+                    "1 elemtypes\n1 " + MegabyteWord + " IsoparametricSolid\n0 1 2 3 4 5 6 7",
+                    "Unknown shape functions type:" + QuotedMegabyteWord},
+        MessageCase{"NulInMaterialType", Materials, "1 mattypes\nSolid" + Nul + " steel E 1 nu 0",
+                    "unknown material type:Solid\\x00"},
+        MessageCase{"NulInAssignmentList", Assignment, "steel assignto 0" + Nul,
+                    "malformed list :0\\x00"},
+        MessageCase{"MegabyteSelector", NodalDOFs, "1 ndof\n1 " + MegabyteWord + " 0\nux 0",
+                    "unknown node selection parameter :" + QuotedMegabyteWord}),
+    [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+// Values the stream reads are read: an underflow to zero or to a subnormal included.
+TEST(NativeReader, UnderflowingCoordinatesReadAsTheStreamReadsThem)
+{
+  const ReadResult r = ReadNative(CubeWith(
+      Nodes, "8 nodes\n1e-400 -1e-400 1e-310\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1"));
+  ASSERT_EQ(r.error, "");
+  const CDenseMatrix& x = r.project->nodes[0]->coordinates;
+  EXPECT_EQ(x(0, 0), 0.0);
+  EXPECT_FALSE(std::signbit(x(0, 0)));
+  EXPECT_EQ(x(1, 0), 0.0);
+  EXPECT_TRUE(std::signbit(x(1, 0)));
+  EXPECT_EQ(x(2, 0), 1e-310);
+  EXPECT_EQ(std::fpclassify(x(2, 0)), FP_SUBNORMAL);
+}
+
+// What cannot be opened is refused before any reading, with the system's reason.
+TEST(CFEMProjectFileCreator, FilesThatCannotBeOpenedAreRefusedWithTheReason)
+{
+  char pattern[] = "/tmp/korvan-native-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  const std::string locked = folder + "/locked.txt";
+  {
+    std::ofstream out(locked);
+    out << Join(CubeSections());
+  }
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  struct Case
+  {
+    std::string path;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {folder + "/missing.txt",
+       "Cannot open " + folder + "/missing.txt: No such file or directory"},
+      {folder, "Cannot open " + folder + ": Is a directory"},
+  };
+  // Root reads any file.
+  if (geteuid() != 0)
+  {
+    cases.push_back({locked, "Cannot open " + locked + ": Permission denied"});
+  }
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.path);
+    CoutCapture capture;
+    CFEMProjectFileCreator creator;
+    try
+    {
+      creator.LoadFromFile(c.path);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_EQ(creator.GetProject(), nullptr);
+    EXPECT_EQ(capture.Text(), "") << "nothing was read";
+  }
+  std::remove(locked.c_str());
+  rmdir(folder.c_str());
+}
 
 TEST(NativeReader, NearestNodeWithoutNodesIsAnError)
 {

@@ -178,6 +178,12 @@ TEST_P(FesolveFailure, ReportsOnStandardError)
   }
 }
 
+// What was read is summarised; what was not is said, and the run succeeds.
+#define PATRAN_CUT_SHORT KORVAN_TEST_DATA "/patran/block_cut_short.out"
+const char* const PatranCutShortWarnings =
+    "Warning: read only 6 of 9 nodes; the file ends before the rest\n"
+    "Warning: read only 0 of 2 elements; the file ends before the rest\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FesolveFailure,
     testing::Values(FailureCase{"MissingFile", "/nonexistent/model.txt", 1,
@@ -194,7 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"NoFile", "--summary", 2, ""},
                     FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},
                     FailureCase{"ThreadCountNotANumber", "--threads many x.txt", 2, ""},
-                    FailureCase{"ThreadCountMissing", "x.txt --threads", 2, ""}),
+                    FailureCase{"ThreadCountMissing", "x.txt --threads", 2, ""},
+                    FailureCase{"PatranFolder", "--format patran " KORVAN_TEST_DATA "/patran", 1,
+                                "Cannot open " KORVAN_TEST_DATA "/patran: Is a directory\n"},
+                    FailureCase{"PatranFileCutShort", "--format patran " PATRAN_CUT_SHORT, 0,
+                                PatranCutShortWarnings}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 #ifdef GEN_BEAM_PATH

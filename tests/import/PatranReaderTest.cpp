@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -582,6 +583,154 @@ TEST_F(PatranReaderTest, AnnouncedCountsReserveNoMoreThanTheFileHolds)
   EXPECT_EQ(project->nodes.size(), 3u);
   EXPECT_LT(project->nodes.capacity(), 100u);
   EXPECT_LT(project->elements.capacity(), 100u);
+}
+
+// Words a message quotes are cut and shown printable; numbers the stream reads are read.
+TEST_F(PatranReaderTest, MessagesQuoteLinesShortAndPrintable)
+{
+  const std::string prefix = "\nError reading neutral file :";
+  const std::string badLine = "\nError reading neutral file : Bad line nr ";
+  const std::string megabyteLine(1 << 20, '7');
+  const std::string quotedMegabyteLine = std::string(80, '7') + "... (1048576 characters)";
+  const std::string nul(1, '\0');
+  const ErrorCase cases[] = {
+      {"megabyte first line", "x" + megabyteLine + "\n", Thrown::Runtime,
+       prefix + " first line of file is wrong :\n\n : \"x" + std::string(79, '7') +
+           "... (1048577 characters)\""},
+      {"NUL in the first line", "25 0" + nul + " 0 1\n", Thrown::Runtime,
+       prefix + " first line of file is wrong :\n\n : \"25 0\\x00 0 1\""},
+      {"megabyte later header", Prelude(0, 0) + "1 x" + megabyteLine + "\n", Thrown::Runtime,
+       prefix + " current line is :1 x" + std::string(77, '7') + "... (1048579 characters)"},
+      {"NUL in a node card", Prelude(1, 0) + Header(1, 7, 0, 2) + "1.0 2" + nul + " 3\n1G\n",
+       Thrown::Runtime, badLine + "6: \"1.0 2\\x00 3\" "},
+      {"megabyte node card", Prelude(1, 0) + Header(1, 7, 0, 2) + "1.0 x" + megabyteLine + "\n",
+       Thrown::Runtime,
+       badLine + "6: \"1.0 x" + std::string(75, '7') + "... (1048581 characters)\" "},
+      {"tab in an element card", Prelude(0, 1) + Header(2, 1, 3, 2) + "3 0 0\n1\t2\tz\n",
+       Thrown::Runtime, badLine + "7: \"1\\x092\\x09z\" "},
+  };
+  for (const ErrorCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    try
+    {
+      Load(c.text);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST_F(PatranReaderTest, UnderflowingCoordinatesReadAsTheStreamReadsThem)
+{
+  const auto project = Load(Prelude(2, 0) + Node(1, "1e-400 -1e-400 1e-310") + Node(2, "0 0 0 5") +
+                            Header(99, 0, 0, 1));
+  ASSERT_EQ(project->nodes.size(), 2u);
+  const CDenseMatrix& x = project->nodes[0]->coordinates;
+  EXPECT_EQ(x(0, 0), 0.0);
+  EXPECT_TRUE(std::signbit(x(1, 0)));
+  EXPECT_EQ(x(2, 0), 1e-310);
+  EXPECT_EQ(std::fpclassify(x(2, 0)), FP_SUBNORMAL);
+  EXPECT_EQ(out.str(), "") << "a value beyond the three coordinates is ignored";
+}
+
+// A load that kept less than the summary announced says what is missing, beside the log line.
+TEST_F(PatranReaderTest, MissingNodesAndElementsGiveWarnings)
+{
+  std::string eight;
+  for (int id = 1; id <= 8; ++id)
+  {
+    eight += Node(id, "0 0 0");
+  }
+  const std::string six = eight.substr(0, eight.size() / 8 * 6);
+  struct Case
+  {
+    const char* name;
+    std::string text;
+    std::vector<std::string> warnings;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"cut after 6 of 8 nodes",
+       Prelude(8, 0) + six,
+       {"Warning: read only 6 of 8 nodes; the file ends before the rest"},
+       "- status of NTL : Read only 6  nodes, but expected  8 \n\n"},
+      {"cut before the elements",
+       Prelude(8, 2) + eight,
+       {"Warning: read only 0 of 2 elements; the file ends before the rest"},
+       "- status of NTL : Read only 0  elements, but expected  2 \n\n"},
+      {"fewer than announced before the end packet",
+       Prelude(8, 1) + six + Header(99, 0, 0, 1),
+       {"Warning: read only 6 of 8 nodes; the file has no more before its end packet",
+        "Warning: read only 0 of 1 elements; the file has no more before its end packet"},
+       "- status of NTL : Read only 6  nodes, but expected  8 \n\n"
+       "- status of NTL : Read only 0  elements, but expected  1 \n\n"},
+      {"a bar left out",
+       Prelude(8, 2) + eight + Element(1, 2, 0, "1 2", 2) + Element(2, 4, 0, "1 2 3 4", 4) +
+           Header(99, 0, 0, 1),
+       {"Warning: read only 1 of 2 elements; 1 left out, of a shape or node count not "
+        "implemented"},
+       " element of NTL shape 2  not implemented \n"
+       "- status of NTL : Read only 1  elements, but expected  2 \n\n"},
+      {"more than announced",
+       Prelude(6, 0) + eight + Header(99, 0, 0, 1),
+       {},
+       "- status of NTL : Read only 8  nodes, but expected  6 \n\n"},
+      {"as announced", Prelude(8, 0) + eight, {}, ""},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    out.str("");
+    std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+    std::istringstream in(c.text);
+    reader->Read(in);
+    std::unique_ptr<CFEMProject1> project(reader->GetProject());
+    EXPECT_EQ(reader->GetWarnings(), c.warnings);
+    EXPECT_EQ(out.str(), c.log);
+  }
+}
+
+TEST_F(PatranReaderTest, FilesThatCannotBeOpenedAreRefusedWithTheReason)
+{
+  const std::string locked = (directory / "locked.out").string();
+  {
+    std::ofstream file(locked);
+    file << Prelude(0, 0);
+  }
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  struct Case
+  {
+    std::string path;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {"missing.out", "Cannot open missing.out: No such file or directory"},
+      {directory.string(), "Cannot open " + directory.string() + ": Is a directory"},
+  };
+  // Root reads any file.
+  if (geteuid() != 0)
+  {
+    cases.push_back({locked, "Cannot open " + locked + ": Permission denied"});
+  }
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.path);
+    std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+    try
+    {
+      reader->LoadFromFile(c.path);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_EQ(reader->GetProject(), nullptr);
+  }
 }
 
 } // namespace

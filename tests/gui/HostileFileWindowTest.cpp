@@ -1,0 +1,238 @@
+// Files that fail or load only in part, opened through the main window's dialog as a user
+// would: an error box stays small whatever the file holds, the previous model stays, and a file
+// cut short is drawn as far as it was read with a box naming what is missing. Screenshots of
+// the window and of each box go beside the test program.
+#include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/cVtkFemViewObject.h"
+#include "fe/CFEMProject1.h"
+#include "gui/MyFileDialog.h"
+#include "gui/cKorvanModelVTK.h"
+#include "gui/cKorvanVtkWindow.h"
+#include "tests/gui/ModalDriver.h"
+#include "tests/support/CoutCapture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int NativeTypeIndex = 0;
+constexpr int PatranTypeIndex = 2;
+
+ModalDriver::Handler ChooseFile(const QString& path, int fileTypeIndex)
+{
+  return [=](QWidget* modal)
+  {
+    auto* dialog = qobject_cast<MyFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+    dialog->GetFileTypeBox()->setCurrentIndex(fileTypeIndex);
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nameEdit, nullptr);
+    nameEdit->setText(file.fileName());
+    static_cast<QDialog*>(dialog)->accept();
+  };
+}
+
+// What a message box showed, and where.
+struct BoxSeen
+{
+  QString title;
+  QString text;
+  QRect frame;
+};
+
+// Reads the box, saves its picture and the window's behind it, and closes it.
+ModalDriver::Handler ReadBox(BoxSeen* seen, QWidget* window, const QString& shotName)
+{
+  return [=](QWidget* modal)
+  {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+    seen->title = box->windowTitle();
+    seen->text = box->text();
+    seen->frame = box->frameGeometry();
+    EXPECT_TRUE(box->grab().toImage().save(shotName + "_box.png"));
+    EXPECT_TRUE(window->grab().toImage().save(shotName + "_window.png"));
+    box->accept();
+  };
+}
+
+void WriteText(const QString& path, const std::string& text)
+{
+  std::ofstream out(QFile::encodeName(path).constData(), std::ios::binary);
+  out << text;
+}
+
+std::string PatranHeader(int it, int id, int iv, int kc, int n1 = 0, int n2 = 0)
+{
+  std::ostringstream s;
+  s << it << ' ' << id << ' ' << iv << ' ' << kc << ' ' << n1 << ' ' << n2 << " 0 0 0\n";
+  return s.str();
+}
+
+// The unit cube as one hexahedron, announced with a second element the file never reaches.
+std::string PatranCubeCutShort()
+{
+  std::string text = PatranHeader(25, 0, 0, 1) + "cube cut short\n" +
+                     PatranHeader(26, 0, 0, 1, 8, 2) + "summary\n";
+  const char* corners[8] = {"0 0 0", "1 0 0", "1 1 0", "0 1 0", "0 0 1", "1 0 1", "1 1 1", "0 1 1"};
+  for (int id = 1; id <= 8; ++id)
+  {
+    text += PatranHeader(1, id, 0, 2) + corners[id - 1] + "\n1G 6 0 0 000000\n";
+  }
+  return text + PatranHeader(2, 1, 8, 2) + "8 0 0 0 0.0 0.0 0.0\n1 2 3 4 5 6 7 8\n";
+}
+
+class TestWindow : public cKorvanVtkWindow
+{
+public:
+  using cKorvanVtkWindow::UpdateModelView;
+};
+
+class HostileFileWindowTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(scratch.isValid());
+    window = std::make_unique<TestWindow>();
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  QAction* Action(const QString& text) const
+  {
+    for (QAction* action : window->findChildren<QAction*>())
+    {
+      if (action->text() == text)
+      {
+        return action;
+      }
+    }
+    return nullptr;
+  }
+
+  // Opens a file through "Load FEM"; the handlers answer the dialog and the boxes after it.
+  int Open(std::vector<ModalDriver::Handler> handlers)
+  {
+    QAction* action = Action("Load FEM");
+    EXPECT_NE(action, nullptr);
+    if (action == nullptr)
+    {
+      return -1;
+    }
+    ModalDriver driver(std::move(handlers));
+    action->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(driver.Done());
+    return driver.Unexpected();
+  }
+
+  // Share of sampled pixels of the VTK widget that are not the background.
+  double DrawnShare()
+  {
+    window->UpdateModelView();
+    QApplication::processEvents();
+    const QImage image = window->GetVtkWidget()->grab().toImage();
+    const QColor background(128, 179, 204);
+    int drawn = 0;
+    int samples = 0;
+    for (int y = 0; y < image.height(); y += 8)
+    {
+      for (int x = 0; x < image.width(); x += 8)
+      {
+        const QColor c = image.pixelColor(x, y);
+        drawn += std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                     std::abs(c.blue() - background.blue()) >
+                 12;
+        ++samples;
+      }
+    }
+    return samples ? double(drawn) / samples : 0.0;
+  }
+
+  QTemporaryDir scratch;
+  std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(HostileFileWindowTest, TenMegabyteWordGivesAShortErrorAndKeepsTheModel)
+{
+  CoutCapture quiet;
+  ASSERT_EQ(
+      Open({ChooseFile(QString(KORVAN_TEST_DATA "/native/cube_uniaxial.txt"), NativeTypeIndex)}),
+      0);
+  const CFEMProject1* cube = window->GetModel()->GetProject();
+  ASSERT_NE(cube, nullptr);
+
+  const std::string word(10 << 20, 'w');
+  const QString path = scratch.filePath("huge_word.txt");
+  WriteText(path, "title huge\n0 atomtypes\n2 nodes\n0 0 0\n" + word + " 0 0\n");
+  BoxSeen seen;
+  ASSERT_EQ(Open({ChooseFile(path, NativeTypeIndex),
+                  ReadBox(&seen, window.get(), "HostileFile_huge_word")}),
+            0);
+
+  const QString expected = "FE exception:bad number :" + QString(80, 'w') +
+                           "... (10485760 characters) in section :nodes";
+  EXPECT_EQ(seen.text, expected);
+  EXPECT_LT(seen.text.size(), 200);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_TRUE(screen.contains(seen.frame)) << seen.frame.width() << "x" << seen.frame.height();
+  EXPECT_LT(seen.frame.height(), 400);
+
+  EXPECT_EQ(window->GetModel()->GetProject(), cube);
+  EXPECT_EQ(window->GetScene()->GetFemView()->GetProject(), cube);
+  EXPECT_GT(DrawnShare(), 0.05);
+}
+
+TEST_F(HostileFileWindowTest, PatranFileCutShortIsDrawnAndItsWarningShown)
+{
+  const QString path = scratch.filePath("cut_short.out");
+  WriteText(path, PatranCubeCutShort());
+  CoutCapture log;
+  BoxSeen seen;
+  ASSERT_EQ(Open({ChooseFile(path, PatranTypeIndex),
+                  ReadBox(&seen, window.get(), "HostileFile_patran_cut_short")}),
+            0);
+
+  EXPECT_EQ(seen.title, "Model loaded with warnings");
+  EXPECT_EQ(seen.text, "Warning: read only 1 of 2 elements; the file ends before the rest");
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(seen.frame));
+  EXPECT_NE(log.Text().find("- status of NTL : Read only 1  elements, but expected  2 \n"),
+            std::string::npos)
+      << log.Text();
+
+  const CFEMProject1* project = window->GetModel()->GetProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->title, "cube cut short");
+  EXPECT_EQ(project->nodes.size(), 8u);
+  EXPECT_EQ(project->elements.size(), 1u);
+  EXPECT_GT(DrawnShare(), 0.05);
+  EXPECT_TRUE(window->grab().toImage().save("HostileFile_patran_cut_short_after.png"));
+}
+
+} // namespace
