@@ -34,16 +34,37 @@ QByteArray ChooseFile(QFileDialog* dialog)
 
 } // namespace
 
+QString WrappableText(const QString& text)
+{
+  // A message box wraps only at spaces, and Qt caps its width: a long quoted word would run out
+  // of the box. Zero-width spaces inside long runs let it wrap there without showing anything.
+  constexpr int Run = 40;
+  QString wrappable;
+  wrappable.reserve(text.size() + text.size() / Run);
+  int run = 0;
+  for (const QChar c : text)
+  {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > Run)
+    {
+      wrappable += QChar(0x200B);
+      run = 1;
+    }
+    wrappable += c;
+  }
+  return wrappable;
+}
+
 void showErrorMessage(const char* text)
 {
   QMessageBox box;
-  box.setText(QString::fromLocal8Bit(text));
+  box.setText(WrappableText(QString::fromLocal8Bit(text)));
   box.exec();
 }
 
 void showWarningMessage(QWidget* parent, const QString& text)
 {
-  QMessageBox::warning(parent, QObject::tr("Model loaded with warnings"), text);
+  QMessageBox::warning(parent, QObject::tr("Model loaded with warnings"), WrappableText(text));
 }
 
 MainWindow::MainWindow()

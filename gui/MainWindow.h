@@ -11,6 +11,9 @@ class QToolBar;
 class QWidget;
 class QtFEMProjPanel;
 
+// The text with zero-width spaces inside runs of more than 40 characters without a space, so
+// that a message box can wrap a long quoted word.
+QString WrappableText(const QString& text);
 // A modal message box with no parent showing a text in the local 8-bit encoding.
 void showErrorMessage(const char* text);
 // A warning box over the window: the load went through, but not all of the file was read.

@@ -5,6 +5,7 @@
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cVtkFemViewObject.h"
 #include "fe/CFEMProject1.h"
+#include "gui/MainWindow.h"
 #include "gui/MyFileDialog.h"
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cKorvanVtkWindow.h"
@@ -61,6 +62,7 @@ struct BoxSeen
 {
   QString title;
   QString text;
+  bool wrapped = false;
   QRect frame;
 };
 
@@ -72,7 +74,9 @@ ModalDriver::Handler ReadBox(BoxSeen* seen, QWidget* window, const QString& shot
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr) << modal->metaObject()->className();
     seen->title = box->windowTitle();
-    seen->text = box->text();
+    // Zero-width spaces only let the box wrap a long word; what it says is the rest.
+    seen->text = box->text().remove(QChar(0x200B));
+    seen->wrapped = box->text().contains(QChar(0x200B));
     seen->frame = box->frameGeometry();
     EXPECT_TRUE(box->grab().toImage().save(shotName + "_box.png"));
     EXPECT_TRUE(window->grab().toImage().save(shotName + "_window.png"));
@@ -200,6 +204,7 @@ TEST_F(HostileFileWindowTest, TenMegabyteWordGivesAShortErrorAndKeepsTheModel)
                            "... (10485760 characters) in section :nodes";
   EXPECT_EQ(seen.text, expected);
   EXPECT_LT(seen.text.size(), 200);
+  EXPECT_TRUE(seen.wrapped);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_TRUE(screen.contains(seen.frame)) << seen.frame.width() << "x" << seen.frame.height();
   EXPECT_LT(seen.frame.height(), 400);
@@ -236,3 +241,25 @@ TEST_F(HostileFileWindowTest, PatranFileCutShortIsDrawnAndItsWarningShown)
 }
 
 } // namespace
+
+TEST(WrappableText, BreaksOnlyLongRunsWithoutSpaces)
+{
+  const QChar Break(0x200B);
+  struct Case
+  {
+    QString text;
+    QString wrappable;
+  };
+  const Case cases[] = {
+      {"FE exception:bad number :x in section :nodes",
+       "FE exception:bad number :x in section :nodes"},
+      {QString(40, 'w'), QString(40, 'w')},
+      {QString(41, 'w'), QString(40, 'w') + Break + "w"},
+      {QString(81, 'w'), QString(40, 'w') + Break + QString(40, 'w') + Break + "w"},
+      {QString(30, 'a') + " " + QString(30, 'b'), QString(30, 'a') + " " + QString(30, 'b')},
+  };
+  for (const Case& c : cases)
+  {
+    EXPECT_EQ(WrappableText(c.text), c.wrappable) << c.text.toStdString();
+  }
+}
