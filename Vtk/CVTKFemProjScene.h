@@ -38,7 +38,9 @@ public:
   int SetFemProject(CFEMProject1* project);
   void ShowDisplacements();
   // Replaces the molecules shown by the atoms of the model, which must outlive their display.
-  // Always 1.
+  // Always 1. Throws std::runtime_error, naming the atom count and the memory, when the spheres
+  // would need more than the memory budget or their build fails; the scene then stays as it was,
+  // showing the earlier molecules (or none), and keeps no reference to the model.
   int LoadMolecules(GLW::baseMolecularModel* model);
   // Adds one more interactive plane, placed on the FE grid, whose clip filter goes right after
   // the FE source; the planes of earlier calls keep clipping. Each new project places every
