@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include <vtkActor.h>
 #include <vtkClipDataSet.h>
 #include <vtkDoubleArray.h>
 #include <vtkExecutive.h>
@@ -14,6 +15,7 @@
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPlane.h>
+#include <vtkPolyData.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
 #include <vtkSphereSource.h>
@@ -121,6 +123,9 @@ int CVTKFemProjScene::LoadMolecules(GLW::baseMolecularModel* model)
   }
   catch (const std::bad_alloc&)
   {
+    // What the build had made goes first, so the message has room.
+    view.reset();
+    source = nullptr;
     throw std::runtime_error(MoleculeSpheresOutOfMemory(atoms));
   }
   if (!built)
@@ -136,8 +141,40 @@ int CVTKFemProjScene::LoadMolecules(GLW::baseMolecularModel* model)
   MoleculeSource = source;
   MoleculeView = std::move(view);
   AddViewObject(MoleculeView.get());
-  GetRenderer()->ResetCamera();
+  ResetCameraOnMolecules();
   return 1;
+}
+
+void CVTKFemProjScene::ResetCameraOnMolecules()
+{
+  // The camera frames the atoms as VTK's plain sphere at scale 1 covers them, as this view has
+  // always been framed, though the spheres drawn are larger.
+  vtkActor* actor = MoleculeView->GetActor();
+  const vtkTypeBool visible = actor->GetVisibility();
+  actor->SetVisibility(0);
+  double bounds[6];
+  GetRenderer()->ComputeVisiblePropBounds(bounds);
+  actor->SetVisibility(visible);
+  vtkPolyData* atoms = MoleculeSource->GetOutput();
+  if (visible && atoms->GetNumberOfPoints() > 0)
+  {
+    vtkNew<vtkSphereSource> plain;
+    plain->Update();
+    const double* sphere = plain->GetOutput()->GetBounds();
+    const double* centres = atoms->GetBounds();
+    const bool others = vtkMath::AreBoundsInitialized(bounds);
+    for (int i = 0; i < 6; i += 2)
+    {
+      const double low = centres[i] + sphere[i];
+      const double high = centres[i + 1] + sphere[i + 1];
+      bounds[i] = others ? std::min(bounds[i], low) : low;
+      bounds[i + 1] = others ? std::max(bounds[i + 1], high) : high;
+    }
+  }
+  if (vtkMath::AreBoundsInitialized(bounds))
+  {
+    GetRenderer()->ResetCamera(bounds);
+  }
 }
 
 void CVTKFemProjScene::ShowClippingPlane()

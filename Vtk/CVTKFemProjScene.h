@@ -65,6 +65,8 @@ private:
     vtkImplicitPlaneWidget* Widget;
   };
 
+  // ResetCamera over the visible props, the new molecules among them.
+  void ResetCameraOnMolecules();
   // Puts the widget on the FE grid's bounds with its plane through the centre, and the clipper
   // with it; without a grid the plane stays where it is.
   void PlaceClippingPlane(const ClippingPlane& plane);

@@ -2,7 +2,8 @@
 // into the FE scene, renders once offscreen, and reports per atom the size of the glyph output
 // (vtkDataObject::GetActualMemorySize), the growth of the resident memory and of its peak across
 // the load and the first render (glyphs, mapper buffers and the driver's copies), and the scene's
-// own estimate, by which it refuses loads beyond the memory budget. Run under a display (xvfb-run).
+// own estimate, by which it refuses loads beyond the memory budget. Exits 1 when the estimate falls
+// short of the peak growth of a large load. Run under a display (xvfb-run).
 // Usage: molecule_memory_bench [atoms ...]   (default 20000 100000)
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/VtkMolecule/MoleculeSpheres.h"
@@ -54,7 +55,12 @@ double PeakBytes()
   return 0.0;
 }
 
-void Measure(std::size_t atoms)
+// From this many atoms on, the fixed cost of the first render (shaders, the driver's own
+// buffers) is small beside the spheres, and the estimate must cover the peak growth.
+const std::size_t CheckedFrom = 100000;
+
+// Whether the estimate covers what the load took.
+bool Measure(std::size_t atoms)
 {
   GLW::baseMolecularModel model;
   const std::size_t side = std::size_t(std::ceil(std::sqrt(double(atoms))));
@@ -90,6 +96,13 @@ void Measure(std::size_t atoms)
               static_cast<long long>(glyphs->GetNumberOfCells()), (after - before) / double(atoms),
               (peakAfter - peakBefore) / double(atoms),
               double(MoleculeSpheresBytes(atoms)) / double(atoms));
+  const bool covered =
+      atoms < CheckedFrom || double(MoleculeSpheresBytes(atoms)) >= peakAfter - peakBefore;
+  if (!covered)
+  {
+    std::printf("missed: the estimate is below the peak growth\n");
+  }
+  return covered;
 }
 
 } // namespace
@@ -108,17 +121,19 @@ int main(int argc, char** argv)
   // Measured as the machine allows, not as the budget would.
   CMemoryBudget::SetBytes(UINT64_MAX);
   // Each count in a process of its own: memory freed by one load would be reused by the next.
+  bool covered = true;
   for (std::size_t atoms : counts)
   {
     const pid_t child = fork();
     if (child == 0)
     {
-      Measure(atoms);
+      const bool done = Measure(atoms);
       std::fflush(stdout);
-      _exit(0);
+      _exit(done ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
+    covered = covered && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  return 0;
+  return covered ? 0 : 1;
 }

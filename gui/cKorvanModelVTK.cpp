@@ -48,9 +48,11 @@ std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const ch
   }
   catch (const std::bad_alloc&)
   {
+    // The atoms read so far go first, so the message has room.
+    const std::size_t atoms = loaded->atoms.size();
+    loaded.reset();
     throw std::runtime_error("Cannot read " + QuoteForMessage(fileName) +
-                             ": the memory ran out after " + std::to_string(loaded->atoms.size()) +
-                             " atoms");
+                             ": the memory ran out after " + std::to_string(atoms) + " atoms");
   }
   std::unique_ptr<GLW::baseMolecularModel> previous(molecularModel);
   molecularModel = loaded.release();

@@ -4,6 +4,7 @@
 #include "fe/CMemoryBudget.h"
 #include "import/baseMolecularModel.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
+#include "tests/support/AddressSpaceCap.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 #include <vtkVersion.h>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -304,34 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot show 3 atoms: their spheres could not be built"},
         FailureCase{"OtherError", Failure::OtherError, 2, "the source broke"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Caps the address space a little above what the process uses, for the scope's duration.
-class AddressSpaceCap
-{
-public:
-  explicit AddressSpaceCap(std::size_t headroom)
-  {
-    getrlimit(RLIMIT_AS, &saved);
-    unsigned long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r"))
-    {
-      if (std::fscanf(f, "%lu", &pages) != 1)
-        pages = 0;
-      std::fclose(f);
-    }
-    rlimit capped = saved;
-    capped.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + headroom;
-    active = pages > 0 && setrlimit(RLIMIT_AS, &capped) == 0;
-  }
-  ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &saved); }
-  AddressSpaceCap(const AddressSpaceCap&) = delete;
-  AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
-  bool IsActive() const { return active; }
-
-private:
-  rlimit saved{};
-  bool active = false;
-};
 
 // Run in a process of its own: loads 200,000 atoms (about 3 GB of spheres) over two earlier
 // ones with 256 MB of address space to spare and a budget that lets the load through, so the

@@ -8,6 +8,7 @@
 #include "import/baseMolecularModel.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/support/AddressSpaceCap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,8 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -175,5 +179,51 @@ INSTANTIATE_TEST_SUITE_P(Earlier, MoleculeBudgetWindowTest,
                          ::testing::Values(RefusalCase{"NoMolecules", nullptr, 0},
                                            RefusalCase{"ThreeAtoms", "three_crlf.atm", 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Run in a process of its own: reads a file of a million atoms (16 MB of records) with 4 MB of
+// address space to spare. Prints the load's message and exits 0 when it was refused and no model
+// became current.
+void ReadIntoTooLittleMemory(const std::string& file)
+{
+  cKorvanModelVTK model;
+  std::string message;
+  {
+    AddressSpaceCap cap(std::size_t(4) << 20);
+    if (!cap.IsActive())
+      std::exit(2);
+    try
+    {
+      model.LoadMolecules(file.c_str());
+    }
+    catch (const std::runtime_error& error)
+    {
+      message = error.what();
+    }
+  }
+  std::fprintf(stderr, "read: %s\n", message.c_str());
+  std::exit(!message.empty() && model.GetMolecularModel() == nullptr ? 0 : 1);
+}
+
+TEST(MoleculeReadDeathTest, ReadThatRunsOutOfMemoryNamesTheFileAndTheAtomsRead)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
+#else
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const std::string file = QFile::encodeName(scratch.filePath("million.atm")).toStdString();
+  {
+    std::ofstream out(file);
+    for (int i = 0; i < 1000000; ++i)
+    {
+      out << i + 1 << " 1 2\n";
+    }
+  }
+  // The child runs the test again from the start, in a scratch folder of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ReadIntoTooLittleMemory(file), ::testing::ExitedWithCode(0),
+              "read: Cannot read /[^ ]*/million\\.atm: the memory ran out after [0-9]+ atoms\n");
+#endif
+}
 
 } // namespace
