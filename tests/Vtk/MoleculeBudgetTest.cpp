@@ -340,14 +340,14 @@ void LoadIntoTooLittleMemory()
 
 TEST(MoleculeBudgetDeathTest, BuildThatRunsOutOfMemoryLeavesTheSceneAsItWas)
 {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
-#else
+  if (!AddressSpaceCap::FailsAllocations())
+  {
+    GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
+  }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(LoadIntoTooLittleMemory(), ::testing::ExitedWithCode(0),
               "load: Cannot show 200000 atoms: the memory ran out while their spheres were built "
               "\\(they need about 3\\.1 GB\\)");
-#endif
 }
 
 } // namespace

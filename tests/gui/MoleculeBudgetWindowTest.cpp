@@ -206,9 +206,10 @@ void ReadIntoTooLittleMemory(const std::string& file)
 
 TEST(MoleculeReadDeathTest, ReadThatRunsOutOfMemoryNamesTheFileAndTheAtomsRead)
 {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
-#else
+  if (!AddressSpaceCap::FailsAllocations())
+  {
+    GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
+  }
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   const std::string file = QFile::encodeName(scratch.filePath("million.atm")).toStdString();
@@ -223,7 +224,6 @@ TEST(MoleculeReadDeathTest, ReadThatRunsOutOfMemoryNamesTheFileAndTheAtomsRead)
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ReadIntoTooLittleMemory(file), ::testing::ExitedWithCode(0),
               "read: Cannot read /[^ ]*/million\\.atm: the memory ran out after [0-9]+ atoms\n");
-#endif
 }
 
 } // namespace
