@@ -21,6 +21,7 @@
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 #include <vtkVersion.h>
+#include <vtkWeakPointer.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -215,6 +216,9 @@ protected:
 class FailingSourceFactory : public vtkObjectFactory
 {
 public:
+  // The last source it made, cleared when that source is released.
+  static vtkWeakPointer<FailingMoleculeSource> made;
+
   static FailingSourceFactory* New()
   {
     auto* factory = new FailingSourceFactory;
@@ -228,9 +232,16 @@ private:
   FailingSourceFactory()
   {
     RegisterOverride("cVtkMoleculeModelSource", "FailingMoleculeSource", "test", 1,
-                     [] { return static_cast<vtkObject*>(FailingMoleculeSource::New()); });
+                     []
+                     {
+                       FailingMoleculeSource* source = FailingMoleculeSource::New();
+                       made = source;
+                       return static_cast<vtkObject*>(source);
+                     });
   }
 };
+
+vtkWeakPointer<FailingMoleculeSource> FailingSourceFactory::made;
 
 struct FailureCase
 {
@@ -269,6 +280,7 @@ TEST_P(MoleculeBuildFailureTest, FailedBuildLeavesTheSceneAsItWasAndQuiet)
     const std::string message = LoadError(scene, &failing);
     vtkObjectFactory::UnRegisterFactory(factory);
     EXPECT_EQ(message, GetParam().message);
+    EXPECT_EQ(FailingSourceFactory::made, nullptr) << "the failed pipeline went with the load";
   }
   CapturedVtkOutput afterwards;
   w.window->Render();
