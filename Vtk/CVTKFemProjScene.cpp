@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 
+#include <vtkActor.h>
 #include <vtkClipDataSet.h>
 #include <vtkDoubleArray.h>
+#include <vtkExecutive.h>
 #include <vtkGlyph3D.h>
 #include <vtkImplicitPlaneWidget.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPlane.h>
+#include <vtkPolyData.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
 #include <vtkSphereSource.h>
@@ -17,11 +23,14 @@
 
 #include "Vtk/ConnectAlgorithms.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
+#include "Vtk/VtkMolecule/MoleculeSpheres.h"
 #include "Vtk/VtkMolecule/cVtkMoleculeModelSource.h"
 #include "Vtk/cScalarField.h"
 #include "Vtk/cVtkFemViewObject.h"
 #include "Vtk/cVtkGlyph3D.h"
 #include "Vtk/cVtkPlaneClipperClbk.h"
+#include "fe/CMemoryBudget.h"
+#include "import/baseMolecularModel.h"
 
 namespace new_version
 {
@@ -83,32 +92,89 @@ void CVTKFemProjScene::ShowDisplacements()
 
 int CVTKFemProjScene::LoadMolecules(GLW::baseMolecularModel* model)
 {
+  const std::size_t atoms = model ? model->atoms.size() : 0;
+  const std::uint64_t budget = CMemoryBudget::Bytes();
+  if (MoleculeSpheresBytes(atoms) > budget)
+  {
+    throw std::runtime_error(MoleculeSpheresRefusal(atoms, budget));
+  }
+
   auto source = vtkSmartPointer<cVtkMoleculeModelSource>::Take(cVtkMoleculeModelSource::New());
   source->SetModel(model);
-  MoleculeSource = source;
-
   vtkNew<vtkSphereSource> sphere;
-  AdoptObject(sphere);
-
   auto view = std::make_unique<cVtkGlyph3D>(sphere.GetPointer());
+  view->Name = "Molecule Set";
+  ConnectAlgorithms(source, view->GetInput());
+  sphere->SetPhiResolution(MoleculeSphereResolution);
+  sphere->SetThetaResolution(MoleculeSphereResolution);
+  view->GetGlyphFilter()->SetScaleFactor(2.0);
+  vtkProperty* property = view->GetActor()->GetProperty();
+  property->SetPointSize(3.0);
+  property->SetColor(0.7, 0.4, 0.3);
+  property->SetInterpolation(2);
+
+  // The spheres are built before the new view replaces the old one: an exception out of a VTK
+  // request leaves that executive refusing every later request, so a failed build must take
+  // its pipeline with it and leave the scene's own untouched.
+  bool built = false;
+  try
+  {
+    built = view->GetGlyphFilter()->GetExecutive()->Update() != 0;
+  }
+  catch (const std::bad_alloc&)
+  {
+    // What the build had made goes first, so the message has room.
+    view.reset();
+    source = nullptr;
+    throw std::runtime_error(MoleculeSpheresOutOfMemory(atoms));
+  }
+  if (!built)
+  {
+    throw std::runtime_error(MoleculeSpheresFailed(atoms));
+  }
+
+  AdoptObject(sphere);
   if (MoleculeView)
   {
     RemoveViewObject(MoleculeView.get());
   }
+  MoleculeSource = source;
   MoleculeView = std::move(view);
-  MoleculeView->Name = "Molecule Set";
   AddViewObject(MoleculeView.get());
-  ConnectAlgorithms(MoleculeSource, MoleculeView->GetInput());
-  GetRenderer()->ResetCamera();
-
-  sphere->SetPhiResolution(10);
-  sphere->SetThetaResolution(10);
-  MoleculeView->GetGlyphFilter()->SetScaleFactor(2.0);
-  vtkProperty* property = MoleculeView->GetActor()->GetProperty();
-  property->SetPointSize(3.0);
-  property->SetColor(0.7, 0.4, 0.3);
-  property->SetInterpolation(2);
+  ResetCameraOnMolecules();
   return 1;
+}
+
+void CVTKFemProjScene::ResetCameraOnMolecules()
+{
+  // The camera frames the atoms as VTK's plain sphere at scale 1 covers them, as this view has
+  // always been framed, though the spheres drawn are larger.
+  vtkActor* actor = MoleculeView->GetActor();
+  const vtkTypeBool visible = actor->GetVisibility();
+  actor->SetVisibility(0);
+  double bounds[6];
+  GetRenderer()->ComputeVisiblePropBounds(bounds);
+  actor->SetVisibility(visible);
+  vtkPolyData* atoms = MoleculeSource->GetOutput();
+  if (visible && atoms->GetNumberOfPoints() > 0)
+  {
+    vtkNew<vtkSphereSource> plain;
+    plain->Update();
+    const double* sphere = plain->GetOutput()->GetBounds();
+    const double* centres = atoms->GetBounds();
+    const bool others = vtkMath::AreBoundsInitialized(bounds);
+    for (int i = 0; i < 6; i += 2)
+    {
+      const double low = centres[i] + sphere[i];
+      const double high = centres[i + 1] + sphere[i + 1];
+      bounds[i] = others ? std::min(bounds[i], low) : low;
+      bounds[i + 1] = others ? std::max(bounds[i + 1], high) : high;
+    }
+  }
+  if (vtkMath::AreBoundsInitialized(bounds))
+  {
+    GetRenderer()->ResetCamera(bounds);
+  }
 }
 
 void CVTKFemProjScene::ShowClippingPlane()

@@ -38,7 +38,9 @@ public:
   int SetFemProject(CFEMProject1* project);
   void ShowDisplacements();
   // Replaces the molecules shown by the atoms of the model, which must outlive their display.
-  // Always 1.
+  // Always 1. Throws std::runtime_error, naming the atom count and the memory, when the spheres
+  // would need more than the memory budget or their build fails; the scene then stays as it was,
+  // showing the earlier molecules (or none), and keeps no reference to the model.
   int LoadMolecules(GLW::baseMolecularModel* model);
   // Adds one more interactive plane, placed on the FE grid, whose clip filter goes right after
   // the FE source; the planes of earlier calls keep clipping. Each new project places every
@@ -63,6 +65,8 @@ private:
     vtkImplicitPlaneWidget* Widget;
   };
 
+  // ResetCamera over the visible props, the new molecules among them.
+  void ResetCameraOnMolecules();
   // Puts the widget on the FE grid's bounds with its plane through the centre, and the clipper
   // with it; without a grid the plane stays where it is.
   void PlaceClippingPlane(const ClippingPlane& plane);

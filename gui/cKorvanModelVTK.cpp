@@ -3,9 +3,12 @@
 #include "fe/CFEMProject1.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
+#include "import/MessageText.h"
 #include "import/baseMolecularModel.h"
 
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 cKorvanModelVTK::cKorvanModelVTK() : project(nullptr), molecularModel(nullptr) {}
@@ -39,8 +42,25 @@ std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const ch
 {
   auto loaded = std::make_unique<GLW::baseMolecularModel>();
   std::ifstream in(fileName);
-  loaded->Read(in);
+  try
+  {
+    loaded->Read(in);
+  }
+  catch (const std::bad_alloc&)
+  {
+    // The atoms read so far go first, so the message has room.
+    const std::size_t atoms = loaded->atoms.size();
+    loaded.reset();
+    throw std::runtime_error("Cannot read " + QuoteForMessage(fileName) +
+                             ": the memory ran out after " + std::to_string(atoms) + " atoms");
+  }
   std::unique_ptr<GLW::baseMolecularModel> previous(molecularModel);
   molecularModel = loaded.release();
   return previous;
+}
+
+void cKorvanModelVTK::RestoreMolecules(std::unique_ptr<GLW::baseMolecularModel> previous)
+{
+  delete molecularModel;
+  molecularModel = previous.release();
 }

@@ -31,8 +31,12 @@ public:
   void Solve();
   // Reads a new molecular model and makes it current. The one it replaces is handed back, so
   // that whoever shows it can switch to the new one before the old one is deleted. A file that
-  // cannot be read gives an empty model.
+  // cannot be read gives an empty model. When the memory runs out while reading, throws
+  // std::runtime_error naming the file and the atoms read; the current model stays.
   std::unique_ptr<GLW::baseMolecularModel> LoadMolecules(const char* fileName);
+  // Makes the model that LoadMolecules handed back current again and deletes the one it read:
+  // for a load the scene refused, which still shows the earlier model.
+  void RestoreMolecules(std::unique_ptr<GLW::baseMolecularModel> previous);
 
   CFEMProject1* GetProject() const { return project; }
   GLW::baseMolecularModel* GetMolecularModel() const { return molecularModel; }

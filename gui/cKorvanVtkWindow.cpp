@@ -129,7 +129,16 @@ void cKorvanVtkWindow::loadMolecularData(const char* fileName, int)
 {
   // The scene draws from the model it was given, so the old one goes only after the switch.
   std::unique_ptr<GLW::baseMolecularModel> previous = model->LoadMolecules(fileName);
-  scene->LoadMolecules(model->GetMolecularModel());
+  try
+  {
+    scene->LoadMolecules(model->GetMolecularModel());
+  }
+  catch (...)
+  {
+    // A refused load leaves the scene drawing the earlier model, which stays current.
+    model->RestoreMolecules(std::move(previous));
+    throw;
+  }
   previous.reset();
   UpdateModelView();
 }

@@ -1,0 +1,229 @@
+#include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/VtkMolecule/cVtkMoleculeModelSource.h"
+#include "Vtk/cVtkGlyph3D.h"
+#include "fe/CMemoryBudget.h"
+#include "gui/MyFileDialog.h"
+#include "gui/cKorvanModelVTK.h"
+#include "gui/cKorvanVtkWindow.h"
+#include "import/baseMolecularModel.h"
+#include "tests/Vtk/CapturedVtkOutput.h"
+#include "tests/gui/ModalDriver.h"
+#include "tests/support/AddressSpaceCap.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <vtkActorCollection.h>
+#include <vtkGlyph3D.h>
+#include <vtkPolyData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+
+const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
+
+class MoleculeWindow : public cKorvanVtkWindow
+{
+public:
+  using cKorvanVtkWindow::UpdateModelView;
+};
+
+// Types the file's name into the dialog and accepts it.
+ModalDriver::Handler ChooseFile(const QString& path)
+{
+  return [=](QWidget* modal)
+  {
+    auto* dialog = qobject_cast<MyFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nameEdit, nullptr);
+    nameEdit->setText(file.fileName());
+    static_cast<QDialog*>(dialog)->accept();
+  };
+}
+
+// Reads the box's text and keeps a picture of it before closing it.
+ModalDriver::Handler ReadMessage(QString* text, const QString& picture)
+{
+  return [=](QWidget* modal)
+  {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+    *text = box->text();
+    EXPECT_TRUE(box->grab().toImage().save(picture));
+    box->accept();
+  };
+}
+
+struct RefusalCase
+{
+  const char* name;
+  const char* earlierFile; // null: no earlier load
+  vtkIdType earlierAtoms;
+};
+
+class MoleculeBudgetWindowTest : public ::testing::TestWithParam<RefusalCase>
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(scratch.isValid());
+    window = std::make_unique<MoleculeWindow>();
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void TearDown() override { CMemoryBudget::SetBytes(0); }
+
+  int LoadMolecules(std::vector<ModalDriver::Handler> handlers)
+  {
+    QAction* load = nullptr;
+    for (QAction* action : window->findChildren<QAction*>())
+    {
+      load = action->text() == "&Load Molecules" ? action : load;
+    }
+    EXPECT_NE(load, nullptr);
+    if (load == nullptr)
+    {
+      return -1;
+    }
+    ModalDriver driver(std::move(handlers));
+    load->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(driver.Done());
+    return driver.Unexpected();
+  }
+
+  QTemporaryDir scratch;
+  std::unique_ptr<MoleculeWindow> window;
+};
+
+// 1000 atoms need 16 MB of spheres; the budget is 1 MB.
+TEST_P(MoleculeBudgetWindowTest, FileBeyondTheBudgetIsRefusedWithItsMessage)
+{
+  const RefusalCase& c = GetParam();
+  new_version::CVTKFemProjScene* scene = window->GetScene();
+  if (c.earlierFile != nullptr)
+  {
+    ASSERT_EQ(LoadMolecules({ChooseFile(DataDir + "/molecules/" + c.earlierFile)}), 0);
+  }
+  GLW::baseMolecularModel* earlier = window->GetModel()->GetMolecularModel();
+  cVtkGlyph3D* earlierView = scene->GetMoleculeView();
+
+  const QString large = scratch.filePath("large.atm");
+  {
+    std::ofstream out(QFile::encodeName(large).constData());
+    for (int i = 0; i < 1000; ++i)
+    {
+      out << i + 1 << ' ' << 3 * (i % 40) << ' ' << 3 * (i / 40) << '\n';
+    }
+  }
+  CMemoryBudget::SetBytes(1024 * 1024);
+  QString message;
+  const std::string name = std::string("MoleculeBudget_") + c.name;
+  EXPECT_EQ(LoadMolecules({ChooseFile(large),
+                           ReadMessage(&message, QString::fromStdString(name + "_box.png"))}),
+            0);
+  EXPECT_EQ(message, "Cannot show 1000 atoms: their spheres would need 16 MB, more than the "
+                     "1.0 MB this machine allows for one load");
+
+  EXPECT_EQ(window->GetModel()->GetMolecularModel(), earlier);
+  EXPECT_EQ(scene->GetMoleculeView(), earlierView);
+  vtkActorCollection* actors = scene->GetRenderer()->GetActors();
+  if (earlier != nullptr)
+  {
+    EXPECT_EQ(earlier->atoms.size(), std::size_t(c.earlierAtoms));
+    ASSERT_NE(earlierView, nullptr);
+    EXPECT_EQ(scene->GetMoleculeSource()->GetModel(), earlier);
+    EXPECT_TRUE(actors->IsItemPresent(earlierView->GetActor()));
+    auto* input = vtkPolyData::SafeDownCast(earlierView->GetGlyphFilter()->GetInput());
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->GetNumberOfPoints(), c.earlierAtoms);
+  }
+  else
+  {
+    EXPECT_EQ(earlierView, nullptr);
+    EXPECT_EQ(actors->GetNumberOfItems(), 0);
+  }
+
+  CapturedVtkOutput vtkOutput;
+  window->UpdateModelView();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->grab().toImage().save(QString::fromStdString(name + ".png")));
+  EXPECT_EQ(vtkOutput.Text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Earlier, MoleculeBudgetWindowTest,
+                         ::testing::Values(RefusalCase{"NoMolecules", nullptr, 0},
+                                           RefusalCase{"ThreeAtoms", "three_crlf.atm", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Run in a process of its own: reads a file of a million atoms (16 MB of records) with 4 MB of
+// address space to spare. Prints the load's message and exits 0 when it was refused and no model
+// became current.
+void ReadIntoTooLittleMemory(const std::string& file)
+{
+  cKorvanModelVTK model;
+  std::string message;
+  {
+    AddressSpaceCap cap(std::size_t(4) << 20);
+    if (!cap.IsActive())
+      std::exit(2);
+    try
+    {
+      model.LoadMolecules(file.c_str());
+    }
+    catch (const std::runtime_error& error)
+    {
+      message = error.what();
+    }
+  }
+  std::fprintf(stderr, "read: %s\n", message.c_str());
+  std::exit(!message.empty() && model.GetMolecularModel() == nullptr ? 0 : 1);
+}
+
+TEST(MoleculeReadDeathTest, ReadThatRunsOutOfMemoryNamesTheFileAndTheAtomsRead)
+{
+  if (!AddressSpaceCap::FailsAllocations())
+  {
+    GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
+  }
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const std::string file = QFile::encodeName(scratch.filePath("million.atm")).toStdString();
+  {
+    std::ofstream out(file);
+    for (int i = 0; i < 1000000; ++i)
+    {
+      out << i + 1 << " 1 2\n";
+    }
+  }
+  // The child runs the test again from the start, in a scratch folder of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ReadIntoTooLittleMemory(file), ::testing::ExitedWithCode(0),
+              "read: Cannot read /[^ ]*/million\\.atm: the memory ran out after [0-9]+ atoms\n");
+}
+
+} // namespace
