@@ -165,5 +165,20 @@ for view in region_views(gmsh.model.getEntities(3)[0][1]):
     gmsh.view.write(view, "tet_region.msh", True)
 gmsh.finalize()
 report("tet_region")
+# A probe: 300 time steps of a view on three nodes of a 346-node mesh, one node-data section
+# per step, as gmsh writes a time series of a few points.
+start("tet_probe")
+volume = box(0.19)
+gmsh.model.addPhysicalGroup(3, [volume], 1)
+gmsh.model.mesh.generate(3)
+gmsh.write("tet_probe.msh")
+probe = gmsh.view.add("probe")
+for step in range(300):
+    gmsh.view.addModelData(probe, step, gmsh.model.getCurrent(), "NodeData", [5, 100, 300],
+                           [[0.5 * step + k] for k in range(3)], time=0.01 * step)
+gmsh.option.setNumber("PostProcessing.SaveMesh", 0)
+gmsh.view.write(probe, "tet_probe.msh", True)
+gmsh.finalize()
+report("tet_probe")
 PY
 ls -l ./*.msh ./*.expected
