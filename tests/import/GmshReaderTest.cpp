@@ -134,6 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(NotExhausted) + ParseOK}),
     [](const testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
 
+TEST(GmshReader, DataAfterNamedPhysicalGroupsIsRead)
+{
+  GmshLoad load;
+  load.Read(ThreeNodeFile("$PhysicalNames\n1\n2 1 \"wall\"\n$EndPhysicalNames\n"
+                          "$NodeData\n1\n\"after\"\n0\n3\n0 1 3\n30 2.5\n$EndNodeData\n"));
+  EXPECT_EQ(load.output, ParseOK);
+  ASSERT_EQ(load.project->nodeData.size(), 1u);
+  EXPECT_EQ(load.project->nodeData[0]->name, "after");
+  EXPECT_EQ(load.project->nodeData[0]->values[2], std::vector<double>{2.5});
+}
+
 TEST(GmshReader, MinimalFileGivesEmptyProject)
 {
   GmshLoad load;

@@ -5,6 +5,8 @@
 # kind, name, component count, entity count, value sum and first entity.
 # tet_region carries views on one of its two volumes only, as a user post-processing a region
 # writes them: the view's node and element tags are a subset, numbered anywhere in the mesh.
+# tet_probe holds 300 steps of a view on three of its nodes, and tet_fields_cut is tet_fields
+# cut short inside its element data.
 # Usage: tests/data/gmsh/make_meshes.sh   (writes into the script's own folder)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -181,4 +183,6 @@ gmsh.view.write(probe, "tet_probe.msh", True)
 gmsh.finalize()
 report("tet_probe")
 PY
+# tet_fields cut inside its element data: what was read is kept, the rest is warned about.
+head -n 500 tet_fields.msh > tet_fields_cut.msh
 ls -l ./*.msh ./*.expected
