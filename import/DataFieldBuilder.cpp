@@ -1,10 +1,26 @@
 #include "import/DataFieldBuilder.h"
 
 #include "fe/CDataField.h"
+#include "fe/CMemoryBudget.h"
 
 #include <limits>
 #include <memory>
 #include <stdexcept>
+
+namespace
+{
+std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b)
+{
+  const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  return b != 0 && a > most / b ? most : a * b;
+}
+
+std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b)
+{
+  const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  return a > most - b ? most : a + b;
+}
+} // namespace
 
 DataFieldBuilder::DataFieldBuilder(std::vector<CDataField*>* nodeFields,
                                    std::vector<CDataField*>* elementFields,
@@ -12,22 +28,13 @@ DataFieldBuilder::DataFieldBuilder(std::vector<CDataField*>* nodeFields,
                                    const std::vector<CNode*>* nodes,
                                    const std::vector<CFiniteElement*>* elements)
     : nodeFields(nodeFields), elementFields(elementFields), nodeMap(nodeMap),
-      elementMap(elementMap), nodes(nodes), elements(elements),
-      rowBudget(std::numeric_limits<std::size_t>::max())
+      elementMap(elementMap), nodes(nodes), elements(elements)
 {
 }
 
 DataFieldBuilder::~DataFieldBuilder()
 {
   DiscardOpenField();
-}
-
-void DataFieldBuilder::LimitToInput(std::size_t inputBytes)
-{
-  // Every field takes a row per entity, however few lines its section gives, so a file of many
-  // short sections over a large mesh could claim memory out of all proportion to its size; a
-  // row per byte of input leaves room for dozens of region views of a real mesh.
-  rowBudget = inputBytes;
 }
 
 void DataFieldBuilder::BeginNodeField()
@@ -74,14 +81,21 @@ void DataFieldBuilder::SetFieldCounts(const std::vector<int>& integers)
   }
   // The declared count (integers[2]) is what the section gives, not the size of the model: a
   // view on a region lists a few nodes numbered anywhere in the mesh, so rows follow the
-  // project and lines land at their entities' rows.
-  if (entityCount > rowBudget)
+  // project and lines land at their entities' rows. A file of many short sections over a large
+  // mesh can so claim far more memory than its size suggests; the claim is what is checked.
+  const std::uint64_t rowBytes =
+      SaturatingSum(sizeof(std::vector<double>), SaturatingProduct(componentCount, sizeof(double)));
+  const std::uint64_t claim = SaturatingSum(claimedBytes, SaturatingProduct(entityCount, rowBytes));
+  const std::uint64_t budget = CMemoryBudget::Bytes();
+  if (claim > budget)
   {
-    throw std::runtime_error("Data section needs " + std::to_string(entityCount) +
-                             " rows, more than the " + std::to_string(rowBudget) +
-                             " left for a file of this size");
+    throw std::runtime_error(
+        "The data fields need more than the " + CMemoryBudget::Describe(budget) +
+        " of memory a load may take: field " + std::to_string(claimedFields + 1) + ", of " +
+        std::to_string(entityCount) + " rows, brings them to " + CMemoryBudget::Describe(claim));
   }
-  rowBudget -= entityCount;
+  claimedBytes = claim;
+  ++claimedFields;
   currentField->values.assign(entityCount, std::vector<double>());
   currentField->componentCount = static_cast<int>(componentCount);
 }

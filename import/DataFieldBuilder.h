@@ -26,17 +26,13 @@ public:
   // Deletes a field whose section never closed.
   ~DataFieldBuilder();
 
-  // Caps the rows that all fields of the load together may take at what an input of this size
-  // can back.
-  void LimitToInput(std::size_t inputBytes);
-
   void BeginNodeField();
   void BeginElementField();
   void SetFieldName(const std::vector<std::string>& strings);
   void SetRealTags(const std::vector<double>& reals);
   // Gives the current field a row per entity of the project, whatever count the tags declare.
-  // Throws std::runtime_error for fewer than three integers, or when the rows would go beyond
-  // what LimitToInput allows.
+  // Throws std::runtime_error for fewer than three integers, or, before any row is made, when
+  // the rows of all fields of the load would take more than CMemoryBudget::Bytes().
   void SetFieldCounts(const std::vector<int>& integers);
   // Throws std::runtime_error for a number that no record had.
   void SetEntity(unsigned number);
@@ -67,5 +63,7 @@ private:
   std::uint32_t componentCount = 0;
   // Rows of the current field: the entities of the project's list the section is about.
   std::size_t entityCount = 0;
-  std::size_t rowBudget;
+  // What the rows of the fields begun so far take once every row holds its values.
+  std::uint64_t claimedBytes = 0;
+  std::size_t claimedFields = 0;
 };

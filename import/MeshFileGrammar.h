@@ -2,11 +2,13 @@
 
 #include "import/NodeVectorBuilder.h"
 
+#include <boost/range/iterator_range.hpp>
 #include <boost/spirit/include/qi.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cKorvanProjectBuilder_GMSH;
@@ -54,9 +56,14 @@ private:
   using Iterator = MeshGrammar::Iterator;
   using Skipper = MeshGrammar::Skipper;
 
+  void AddNode(const boost::iterator_range<const char*>& recordText);
+
   boost::spirit::qi::rule<Iterator, Skipper> section;
   boost::spirit::qi::rule<Iterator, Skipper> record;
   boost::spirit::qi::rule<Iterator, Korvan_AST::Coords(), Skipper> coords;
+  NodeVectorBuilder* builder;
+  // The coordinates of the record being read.
+  Korvan_AST::Coords recordCoords{};
 };
 
 class ElementsSectionGrammar
@@ -146,14 +153,20 @@ private:
 
 // Where a character of a text stands: line and column from 1, a tab moving to the next stop
 // of width 4, and LF, CR or CR LF each ending a line; with the text of that line.
+// The line's text is a view into the text, without its line end.
 struct TextPosition
 {
   unsigned line;
   unsigned column;
-  std::string lineText;
+  std::string_view lineText;
 };
 
 TextPosition LocateInText(const char* begin, const char* end, const char* at);
 
-// The report of a syntax error at `at`, as the reader throws it.
+// The report of a syntax error at `at`, as the reader throws it. A line that is long or holds
+// bytes that are not printable is quoted cut short and in printable form, the caret still under
+// the failing character where that is shown.
 std::string DescribeParseError(const char* begin, const char* end, const char* at);
+
+// The warning for a parse that stopped at `at` before the end: where, and what was left.
+std::string DescribeUnreadRest(const char* begin, const char* end, const char* at);

@@ -1,8 +1,10 @@
 #include "import/NodeVectorBuilder.h"
 
 #include "fe/CNode.h"
+#include "import/MessageText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -35,8 +37,15 @@ void NodeVectorBuilder::SetNodeNumber(unsigned number)
   numberMap.Set(number, static_cast<int>(nodes->size()));
 }
 
-void NodeVectorBuilder::AddNode(const Korvan_AST::Coords& coords)
+void NodeVectorBuilder::AddNode(const Korvan_AST::Coords& coords, std::string_view recordText)
 {
+  // A node off at infinity, or nowhere, would distort or drop every cell it belongs to.
+  if (!std::isfinite(coords.x) || !std::isfinite(coords.y) || !std::isfinite(coords.z))
+  {
+    throw std::runtime_error("Node " + std::to_string(currentNodeNumber) +
+                             " has a coordinate that is not finite: '" +
+                             QuoteForMessage(recordText) + "'");
+  }
   coordinates[0] = coords.x;
   coordinates[1] = coords.y;
   coordinates[2] = coords.z;

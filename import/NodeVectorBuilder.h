@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class CNode;
@@ -35,7 +36,9 @@ public:
 
   void Reserve(unsigned count);
   void SetNodeNumber(unsigned number);
-  void AddNode(const Korvan_AST::Coords& coords);
+  // Throws std::runtime_error for a coordinate that is not finite (nan, inf, or a number too
+  // large for a double), quoting the record's text.
+  void AddNode(const Korvan_AST::Coords& coords, std::string_view recordText = {});
   // Fills out[i] with the node that carries numbers[i] for every position of out. Throws
   // std::runtime_error naming the first number that no node record had.
   void ResolveNodes(std::vector<CNode*>& out, const std::vector<unsigned>& numbers) const;

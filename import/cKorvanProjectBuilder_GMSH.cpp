@@ -112,7 +112,6 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   const char* const end = text.End();
   nodeBuilder->LimitToInput(text.Size());
   elementBuilder->LimitToInput(text.Size());
-  dataFieldBuilder->LimitToInput(text.Size());
 
   MeshFileGrammar grammar(this);
   const char* position = begin;
@@ -132,6 +131,8 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   if (position != end)
   {
     std::cout << "\nInput not exhausted!\n";
+    // What stands there was dropped, a field with it; the banner alone would pass for success.
+    AddWarning(DescribeUnreadRest(begin, end, position));
   }
   if (parsed)
   {

@@ -20,7 +20,8 @@ public:
 
   // Parses everything from the stream's position to its end. A syntax error throws
   // std::runtime_error with the report of where it lies; the builders' exceptions pass
-  // through. The verdict goes to standard output.
+  // through. The verdict goes to standard output; a parse that stopped before the end adds a
+  // warning naming where, and what was left unread.
   void Read(std::istream& in) override;
 
   NodeVectorBuilder* GetNodeBuilder() const { return nodeBuilder.get(); }

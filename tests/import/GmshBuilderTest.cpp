@@ -2,6 +2,7 @@
 
 #include "fe/CDataField.h"
 #include "fe/CFiniteElementIsoparametric.h"
+#include "fe/CMemoryBudget.h"
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "import/DataFieldBuilder.h"
@@ -10,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -313,33 +318,138 @@ TEST(GmshBuilder, SparseSectionsOfManyViewsEachGetEveryRow)
   }
 }
 
-// A row per node for every section, however short: a file of many empty sections over a large
-// mesh would claim memory out of all proportion to its size, and is refused instead.
-TEST(GmshBuilder, RowsBeyondWhatTheFileCanBackAreRefused)
+std::string ReadDataFile(const std::string& name)
+{
+  std::ifstream file(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// 300 steps of a probe on nodes 5, 100 and 300 of a 346-node mesh, as gmsh writes them.
+std::string ProbeFile()
+{
+  return ReadDataFile("tet_probe.msh");
+}
+
+// 200,000 nodes and 200 empty node-data sections: without a check their rows alone take 960 MB.
+std::string ManyEmptySectionsOverLargeMesh()
 {
   std::string nodes;
-  for (int i = 1; i <= 1000; ++i)
+  for (int i = 1; i <= 200000; ++i)
   {
     nodes += std::to_string(i) + " 0 0 0\n";
   }
   std::string sections;
-  for (int i = 0; i < 40; ++i)
+  for (int i = 0; i < 200; ++i)
   {
     sections += "$NodeData 0 0 3 0 1 0 $EndNodeData\n";
   }
-  const std::string text = GmshFile(nodes, "1 2 0 1 2 3\n", sections);
+  return GmshFile(nodes, "1 2 0 1 2 3\n", sections);
+}
+
+// Three rows that would each hold two billion values.
+std::string HugeComponentCount()
+{
+  return ThreeNodeFile("$NodeData 0 0 3 0 2147483647 3 $EndNodeData\n");
+}
+
+long PeakResidentKilobytes()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+struct MemoryCase
+{
+  const char* name;
+  std::string (*text)();
+  std::uint64_t budget; // 0: the default
+  std::string error;
+  std::size_t fields;
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class GmshDataFieldMemory : public testing::TestWithParam<MemoryCase>
+{
+protected:
+  void TearDown() override { CMemoryBudget::SetBytes(0); }
+};
+
+// Every row of every field counts, at what it takes when full; a load stops at the field that
+// would pass the budget, before that field's rows are made.
+TEST_P(GmshDataFieldMemory, FieldsAreReadUnlessTheyPassTheBudget)
+{
+  const MemoryCase& c = GetParam();
+  const std::string text = c.text();
+  CMemoryBudget::SetBytes(c.budget);
+  const long before = PeakResidentKilobytes();
   GmshLoad load;
-  const std::string error = load.ReadError(text);
-  EXPECT_EQ(error.rfind("Data section needs 1000 rows, more than the ", 0), 0u) << error;
-  EXPECT_NE(error.find(" left for a file of this size"), std::string::npos) << error;
-  std::size_t rows = 0;
-  for (const CDataField* field : load.project->nodeData)
+  EXPECT_EQ(load.ReadError(text), c.error);
+  EXPECT_LT(PeakResidentKilobytes() - before, 256 * 1024) << "kilobytes";
+  ASSERT_EQ(load.project->nodeData.size(), c.fields);
+  // The refused field is still open, and without rows.
+  const CDataField* open = load.creator->GetDataFieldBuilder()->GetCurrentField();
+  EXPECT_EQ(open == nullptr, c.error.empty());
+  if (open != nullptr)
   {
-    EXPECT_EQ(field->values.size(), 1000u);
-    rows += field->values.size();
+    EXPECT_TRUE(open->values.empty());
   }
-  EXPECT_GT(rows, 0u);
-  EXPECT_LE(rows, text.size());
+  EXPECT_TRUE(load.creator->GetWarnings().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, GmshDataFieldMemory,
+    testing::Values(
+        MemoryCase{"ProbeSteps", ProbeFile, 0, "", 300},
+        // 346 rows of one value take 11,072 bytes a field: 90 fields fit in 1,000,000 bytes.
+        MemoryCase{"ProbeStepsOverSmallBudget", ProbeFile, 1000000,
+                   "The data fields need more than the 977 KB of memory a load may take: field "
+                   "91, of 346 rows, brings them to 984 KB",
+                   90},
+        // 6,400,000 bytes a field: 10 fit in 64 MB.
+        MemoryCase{"EmptySectionsOverLargeMesh", ManyEmptySectionsOverLargeMesh,
+                   std::uint64_t(64) << 20,
+                   "The data fields need more than the 64 MB of memory a load may take: field 11, "
+                   "of 200000 rows, brings them to 67 MB",
+                   10},
+        MemoryCase{"HugeComponentCount", HugeComponentCount, std::uint64_t(1) << 30,
+                   "The data fields need more than the 1.0 GB of memory a load may take: field 1, "
+                   "of 3 rows, brings them to 48 GB",
+                   0}),
+    [](const testing::TestParamInfo<MemoryCase>& info) { return std::string(info.param.name); });
+
+TEST(GmshBuilder, ProbeStepsFillTheRowsOfTheirNodes)
+{
+  GmshLoad load;
+  load.Read(ProbeFile());
+  EXPECT_EQ(load.output, ParseOK);
+  ASSERT_EQ(load.project->nodes.size(), 346u);
+  ASSERT_EQ(load.project->nodeData.size(), 300u);
+  // gmsh numbers the nodes 1 to 346 in file order.
+  const std::size_t rows[] = {4, 99, 299};
+  for (std::size_t step = 0; step < 300; ++step)
+  {
+    const CDataField* field = load.project->nodeData[step];
+    EXPECT_EQ(field->name, "probe");
+    ASSERT_EQ(field->values.size(), 346u);
+    std::size_t filled = 0;
+    for (const std::vector<double>& row : field->values)
+    {
+      filled += row.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(filled, 3u) << "step " << step;
+    for (std::size_t k = 0; k < 3; ++k)
+    {
+      EXPECT_EQ(field->values[rows[k]], std::vector<double>{0.5 * double(step) + double(k)})
+          << "step " << step;
+    }
+  }
 }
 
 TEST(GmshBuilder, FieldListsKeepSectionOrder)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(NotExhausted) + ParseOK}),
     [](const testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
 
+TEST(GmshReader, DataAfterNamedPhysicalGroupsIsRead)
+{
+  GmshLoad load;
+  load.Read(ThreeNodeFile("$PhysicalNames\n1\n2 1 \"wall\"\n$EndPhysicalNames\n"
+                          "$NodeData\n1\n\"after\"\n0\n3\n0 1 3\n30 2.5\n$EndNodeData\n"));
+  EXPECT_EQ(load.output, ParseOK);
+  ASSERT_EQ(load.project->nodeData.size(), 1u);
+  EXPECT_EQ(load.project->nodeData[0]->name, "after");
+  EXPECT_EQ(load.project->nodeData[0]->values[2], std::vector<double>{2.5});
+}
+
 TEST(GmshReader, MinimalFileGivesEmptyProject)
 {
   GmshLoad load;
@@ -170,8 +182,10 @@ TEST(GmshReader, ShortElementRecordTakesNextRecordsNumbers)
 
 TEST(GmshReader, RealsInEverySpiritForm)
 {
+  // Coordinates must be finite; the words inf and nan are read where values may be anything.
   GmshLoad load;
-  load.Read(GmshFile("1 .5 -2. +1e2\n2 -3.25E-1 inf nan\n", ""));
+  load.Read(GmshFile("1 .5 -2. +1e2\n2 -3.25E-1 1.e1 -.0\n", "",
+                     "$NodeData 0 0 3 0 4 2 1 INF -Infinity NaN +inf $EndNodeData\n"));
   ASSERT_EQ(load.project->nodes.size(), 2u);
   const CDenseMatrix& a = load.project->nodes[0]->coordinates;
   EXPECT_DOUBLE_EQ(a[0], 0.5);
@@ -179,8 +193,16 @@ TEST(GmshReader, RealsInEverySpiritForm)
   EXPECT_DOUBLE_EQ(a[2], 100.0);
   const CDenseMatrix& b = load.project->nodes[1]->coordinates;
   EXPECT_DOUBLE_EQ(b[0], -0.325);
-  EXPECT_TRUE(std::isinf(b[1]));
-  EXPECT_TRUE(std::isnan(b[2]));
+  EXPECT_DOUBLE_EQ(b[1], 10.0);
+  EXPECT_EQ(b[2], 0.0);
+  EXPECT_TRUE(std::signbit(b[2]));
+  ASSERT_EQ(load.project->nodeData.size(), 1u);
+  const std::vector<double>& values = load.project->nodeData[0]->values[0];
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_EQ(values[0], std::numeric_limits<double>::infinity());
+  EXPECT_EQ(values[1], -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(values[2]));
+  EXPECT_EQ(values[3], std::numeric_limits<double>::infinity());
 }
 
 TEST(GmshReader, DataLineShortOfOneValueStopsDataSections)

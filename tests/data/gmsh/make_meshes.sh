@@ -5,6 +5,8 @@
 # kind, name, component count, entity count, value sum and first entity.
 # tet_region carries views on one of its two volumes only, as a user post-processing a region
 # writes them: the view's node and element tags are a subset, numbered anywhere in the mesh.
+# tet_probe holds 300 steps of a view on three of its nodes, and tet_fields_cut is tet_fields
+# cut short inside its element data.
 # Usage: tests/data/gmsh/make_meshes.sh   (writes into the script's own folder)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -165,5 +167,22 @@ for view in region_views(gmsh.model.getEntities(3)[0][1]):
     gmsh.view.write(view, "tet_region.msh", True)
 gmsh.finalize()
 report("tet_region")
+# A probe: 300 time steps of a view on three nodes of a 346-node mesh, one node-data section
+# per step, as gmsh writes a time series of a few points.
+start("tet_probe")
+volume = box(0.19)
+gmsh.model.addPhysicalGroup(3, [volume], 1)
+gmsh.model.mesh.generate(3)
+gmsh.write("tet_probe.msh")
+probe = gmsh.view.add("probe")
+for step in range(300):
+    gmsh.view.addModelData(probe, step, gmsh.model.getCurrent(), "NodeData", [5, 100, 300],
+                           [[0.5 * step + k] for k in range(3)], time=0.01 * step)
+gmsh.option.setNumber("PostProcessing.SaveMesh", 0)
+gmsh.view.write(probe, "tet_probe.msh", True)
+gmsh.finalize()
+report("tet_probe")
 PY
+# tet_fields cut inside its element data: what was read is kept, the rest is warned about.
+head -n 500 tet_fields.msh > tet_fields_cut.msh
 ls -l ./*.msh ./*.expected

@@ -1,0 +1,237 @@
+#include "GmshTestSupport.h"
+
+#include "fe/CDataField.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string Header = "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n";
+const std::string NoElements = "$Elements\n0\n$EndElements\n";
+
+// Failures inside the tail are reported where it begins, after the "8" of line 2.
+const std::string TailError = "parse error at file  line 2 column 8\n'2.2 0 8'\n        ^- here";
+
+std::string ReadDataFile(const std::string& name)
+{
+  std::ifstream file(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+const std::string MegabyteWord(1000000, 'w');
+// A word as a message quotes it: the first 80 characters and the length.
+const std::string QuotedMegabyteWord = std::string(80, 'w') + "... (1000000 characters)";
+
+struct MessageCase
+{
+  const char* name;
+  std::string text;
+  std::string error;
+  std::vector<std::string> warnings;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class GmshMessage : public testing::TestWithParam<MessageCase>
+{
+};
+
+TEST_P(GmshMessage, NamesTheFault)
+{
+  GmshLoad load;
+  EXPECT_EQ(load.ReadError(GetParam().text), GetParam().error);
+  EXPECT_EQ(load.creator->GetWarnings(), GetParam().warnings);
+  // However long the input's words, the message stays a few lines long.
+  EXPECT_LT(GetParam().error.size(), 400u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GmshMessage,
+    testing::Values(
+        // Line ends carry no meaning: a short record takes the next one's number as its z and
+        // one too many leaves a number where the next record or "$EndNodes" should stand; the
+        // nodes then do not close, and the tail fails.
+        MessageCase{"NodeLineShort",
+                    Header + "$Nodes\n2\n1 0 0\n2 1 0 0\n$EndNodes\n" + NoElements,
+                    TailError,
+                    {}},
+        MessageCase{"NodeLineOneTooMany",
+                    Header + "$Nodes\n1\n1 0 0 0 5\n$EndNodes\n" + NoElements,
+                    TailError,
+                    {}},
+        MessageCase{"EndOfFileInsideNodes", Header + "$Nodes\n2\n1 0 0 0\n2 1", TailError, {}},
+        MessageCase{"NanCoordinate",
+                    GmshFile("1 0 0 0\n7 nan 0 0\n", ""),
+                    "Node 7 has a coordinate that is not finite: '7 nan 0 0'",
+                    {}},
+        MessageCase{"InfCoordinate",
+                    GmshFile("3 0 inf 0\n", ""),
+                    "Node 3 has a coordinate that is not finite: '3 0 inf 0'",
+                    {}},
+        MessageCase{"NegativeInfinityWord",
+                    GmshFile("3 0 0 -Infinity\n", ""),
+                    "Node 3 has a coordinate that is not finite: '3 0 0 -Infinity'",
+                    {}},
+        MessageCase{"OverflowingCoordinate",
+                    GmshFile("12 1e400 0 0\n", ""),
+                    "Node 12 has a coordinate that is not finite: '12 1e400 0 0'",
+                    {}},
+        MessageCase{"RecordOverTwoLines",
+                    GmshFile("5 0 0\n-1E400\n", ""),
+                    "Node 5 has a coordinate that is not finite: '5 0 0\\x0A-1E400'",
+                    {}},
+        MessageCase{"MegabyteWordInHeader",
+                    "$MeshFormat\n2.2 " + MegabyteWord + " 8\n",
+                    "parse error at file  line 2 column 5\n'2.2 " + std::string(76, 'w') +
+                        "... (1000006 characters)'\n     ^- here",
+                    {}},
+        MessageCase{"NulByteInHeader",
+                    std::string("$MeshFormat\n2.2 \0 8\n", 20),
+                    "parse error at file  line 2 column 5\n'2.2 \\x00 8'\n     ^- here",
+                    {}},
+        MessageCase{"LongLineWithFailureInShownPart",
+                    "$MeshFormat 2.2 x 8 " + std::string(100, 'y'),
+                    "parse error at file  line 1 column 17\n'$MeshFormat 2.2 x 8 " +
+                        std::string(60, 'y') + "... (120 characters)'\n" + std::string(17, ' ') +
+                        "^- here",
+                    {}},
+        MessageCase{"LongLineWithFailureBeyondShownPart",
+                    "$MeshFormat" + std::string(100, ' ') + "x",
+                    "parse error at file  line 1 column 112\n'$MeshFormat" + std::string(69, ' ') +
+                        "... (112 characters)'\n" + std::string(81, ' ') +
+                        "^- here, at column 112 in the part not shown",
+                    {}},
+        MessageCase{"MegabyteWordAfterElements",
+                    ThreeNodeFile("$NodeData 0 0 3 0 1 3 10 1 $EndNodeData\n" + MegabyteWord),
+                    "",
+                    {"Warning: the file was read up to line 15 column 1; the rest (text "
+                     "beginning '" +
+                     QuotedMegabyteWord + "') was not read"}},
+        MessageCase{"UnclosedSectionWithMegabyteName",
+                    ThreeNodeFile("$" + MegabyteWord + " 1 2"),
+                    "",
+                    {"Warning: the file was read up to line 14 column 1; the rest (a $" +
+                     std::string(79, 'w') + "... (1000001 characters) section) was not read"}},
+        MessageCase{"DataLineShortOfOneValue",
+                    ThreeNodeFile("$NodeData\n0\n0\n3\n0 2 3\n10 1 2\n20 3\n$EndNodeData\n"),
+                    "",
+                    {"Warning: the file was read up to line 14 column 1; the rest (a $NodeData "
+                     "section) was not read"}},
+        MessageCase{"FileCutInsideElementData",
+                    ReadDataFile("tet_fields_cut.msh"),
+                    "",
+                    {"Warning: the file was read up to line 441 column 1; the rest (an "
+                     "$ElementData section) was not read"}}),
+    [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+TEST(GmshMessages, FileCutInsideElementDataKeepsWhatCameBefore)
+{
+  GmshLoad load;
+  load.Read(ReadDataFile("tet_fields_cut.msh"));
+  EXPECT_EQ(load.output, std::string(NotExhausted) + ParseOK);
+  EXPECT_EQ(load.project->elements.size(), 100u);
+  EXPECT_EQ(load.project->nodeData.size(), 1u);
+  EXPECT_TRUE(load.project->elementData.empty());
+}
+
+// Numbers that the stream reads are read to the same double: underflows to zero, subnormals
+// and the edges of the range.
+TEST(GmshMessages, CoordinatesReadAsTheStreamReadsThem)
+{
+  const char* const numbers[] = {"1e-400",
+                                 "-1e-400",
+                                 "1e-310",
+                                 "4.9e-324",
+                                 "2.4e-324",
+                                 "1.7976931348623157e308",
+                                 "0.1",
+                                 "1e-99999999999",
+                                 "0.000000000000000000001e-300",
+                                 "123456789012345678901234567890"};
+  // The C locale, as the file's decimal point is always a point.
+  std::setlocale(LC_NUMERIC, "C");
+  for (const char* number : numbers)
+  {
+    GmshLoad load;
+    load.Read(GmshFile(std::string("1 ") + number + " 0 0\n", ""));
+    ASSERT_EQ(load.project->nodes.size(), 1u) << number;
+    const double expected = std::strtod(number, nullptr);
+    const double read = load.project->nodes[0]->coordinates[0];
+    EXPECT_EQ(read, expected) << number;
+    EXPECT_EQ(std::signbit(read), std::signbit(expected)) << number;
+    EXPECT_EQ(load.output, ParseOK) << number;
+  }
+}
+
+// What cannot be opened is refused before any reading, with the system's reason.
+struct OpenCase
+{
+  const char* name;
+  std::string path;
+  std::string error;
+};
+
+std::string LoadError(const std::string& path)
+{
+  std::unique_ptr<cKorvanProjectBuilder_GMSH> creator(CreateProjectBuilder_GMSH());
+  testing::internal::CaptureStdout();
+  std::string error;
+  try
+  {
+    creator->LoadFromFile(path);
+  }
+  catch (const std::exception& e)
+  {
+    error = e.what();
+  }
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(output, "") << path;
+  EXPECT_EQ(creator->GetProject(), nullptr) << path;
+  return error;
+}
+
+TEST(GmshMessages, FilesThatCannotBeOpenedAreNamedWithTheReason)
+{
+  const std::string folder = std::string(KORVAN_TEST_DATA) + "/gmsh";
+  std::vector<OpenCase> cases = {
+      {"Missing", "/nonexistent/mesh.msh",
+       "Cannot open /nonexistent/mesh.msh: No such file or directory"},
+      {"Folder", folder, "Cannot open " + folder + ": Is a directory"},
+  };
+  char pattern[] = "/tmp/gmsh_unreadable_XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string unreadable = pattern;
+  ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
+  // Root reads any file, whatever its mode.
+  if (geteuid() != 0)
+  {
+    cases.push_back(
+        {"NoReadPermission", unreadable, "Cannot open " + unreadable + ": Permission denied"});
+  }
+  for (const OpenCase& c : cases)
+  {
+    EXPECT_EQ(LoadError(c.path), c.error) << c.name;
+  }
+  std::remove(unreadable.c_str());
+}
+
+} // namespace
