@@ -75,7 +75,8 @@ ModalDriver::Handler ReadBox(ShownBox* shown, const QString& shotName, cKorvanVt
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr) << modal->metaObject()->className();
     shown->title = box->windowTitle();
-    shown->text = box->text();
+    // Zero-width spaces only let the box wrap a long word; what it says is the rest.
+    shown->text = box->text().remove(QChar(0x200B));
     shown->icon = box->icon();
     shown->size = box->frameGeometry().size();
     shown->modelShownBehind = window->GetScene()->GetFemView() != nullptr &&
