@@ -2,6 +2,7 @@
 #include "fe/CSkyLineCholesky.h"
 #include "fe/CWorkerThreads.h"
 #include "tests/fe/PresetTimerCholesky.h"
+#include "tests/fe/ScopedAffinity.h"
 #include "tests/support/RandomPatchMatrix.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <memory>
 #include <random>
 #include <vector>
-
-#include <sched.h>
 
 namespace
 {
@@ -212,41 +211,6 @@ TEST(ParallelDecompositionKernelTest, KernelsAgreeToRounding)
       ASSERT_NEAR(x[i], expected[i], 1e-10 * largest) << "unknown " << i;
   }
 }
-// Narrows the calling thread to the first `count` processors of its affinity mask for the
-// scope's duration; threads it starts inherit the narrowed mask.
-class ScopedAffinity
-{
-public:
-  explicit ScopedAffinity(unsigned count)
-  {
-    CPU_ZERO(&saved);
-    if (sched_getaffinity(0, sizeof saved, &saved) != 0 || CPU_COUNT(&saved) < int(count))
-      return;
-    cpu_set_t narrow;
-    CPU_ZERO(&narrow);
-    unsigned taken = 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
-      if (CPU_ISSET(cpu, &saved))
-      {
-        CPU_SET(cpu, &narrow);
-        ++taken;
-      }
-    active = sched_setaffinity(0, sizeof narrow, &narrow) == 0;
-  }
-  ~ScopedAffinity()
-  {
-    if (active)
-      sched_setaffinity(0, sizeof saved, &saved);
-  }
-  ScopedAffinity(const ScopedAffinity&) = delete;
-  ScopedAffinity& operator=(const ScopedAffinity&) = delete;
-  bool IsActive() const { return active; }
-
-private:
-  cpu_set_t saved;
-  bool active = false;
-};
-
 struct ThreadCountCase
 {
   const char* name;

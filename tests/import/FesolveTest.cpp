@@ -1,4 +1,9 @@
+#include "fe/CFEMProject1.h"
+#include "fe/CSkyLineCholesky.h"
 #include "fe/CWorkerThreads.h"
+#include "import/CFEMProjectCreator.h"
+#include "import/CreateFileCreator.h"
+#include "tests/fe/ScopedAffinity.h"
 #include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,10 +151,41 @@ std::string FirstProcessors(unsigned count)
 struct ThreadCase
 {
   const char* name;
-  unsigned processors; // fesolve runs under taskset on this many; 0 on the test's own
-  const char* option;
-  unsigned used; // threads that decompose; 0 for more than one
+  unsigned processors; // the mask fesolve runs under (taskset); 0 for the test's own
+  unsigned threads;    // --threads; 0 for the default
+  unsigned used;       // threads that decompose; 0 for more than one
 };
+
+// The beam solved in this process under the case's mask and thread count: the factor, and the
+// threads that computed it.
+struct InProcessSolve
+{
+  std::vector<double> factor;
+  unsigned threads = 0;
+};
+
+InProcessSolve SolveInProcess(const std::string& model, unsigned processors, unsigned threads)
+{
+  std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(NativeFileType));
+  creator->LoadFromFile(model);
+  std::unique_ptr<CFEMProject1> project(creator->GetProject());
+  InProcessSolve solved;
+  {
+    ScopedAffinity mask(processors);
+    EXPECT_TRUE(processors == 0 || mask.IsActive());
+    CWorkerThreads::SetCount(threads);
+    project->Solve();
+    CWorkerThreads::SetCount(0);
+  }
+  const auto* matrix = dynamic_cast<const CSkyLineCholesky*>(project->solvers.front());
+  EXPECT_NE(matrix, nullptr);
+  if (matrix != nullptr)
+  {
+    solved.factor.assign(matrix->GetValues().begin(), matrix->GetValues().end());
+    solved.threads = matrix->GetThreadsUsed();
+  }
+  return solved;
+}
 
 // A 30x8x8 beam: 7533 equations in 236 column blocks and some 2 M stored entries, work for
 // several threads, and a solution of the same digits whatever their number.
@@ -182,26 +220,48 @@ TEST_P(FesolveThreads, ThreadOptionSetsTheThreadCountAndKeepsTheSolution)
   ASSERT_NE(reference.find(" *** NODAL DISPLACEMENTS ***"), std::string::npos);
   const std::string taskset =
       c.processors > 0 ? "taskset -c " + FirstProcessors(c.processors) + " " : "";
-  const ProcessResult run =
-      Execute(taskset + FESOLVE_PATH + " --timings " + c.option + " " + model);
+  const std::string option = c.threads > 0 ? " --threads " + std::to_string(c.threads) : "";
+  const ProcessResult run = Execute(taskset + FESOLVE_PATH + " --timings" + option + " " + model);
   ASSERT_EQ(run.status, 0) << run.err;
   if (c.used > 0)
     EXPECT_EQ(ThreadsUsed(run.err), int(c.used)) << run.err;
   else
     EXPECT_GT(ThreadsUsed(run.err), 1) << run.err;
+  // Six digits of the solution in the table; the factor itself is compared below.
   EXPECT_EQ(run.out, reference);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FesolveThreads,
-    testing::Values(ThreadCase{"OneProcessorByDefault", 1, "", 1},
-                    ThreadCase{"OneProcessorAskedFor1024", 1, "--threads 1024", 1},
-                    ThreadCase{"TwoProcessorsByDefault", 2, "", 2},
-                    ThreadCase{"TwoProcessorsAskedFor1024", 2, "--threads 1024", 2},
-                    ThreadCase{"TwoProcessorsAskedForOne", 2, "--threads 1", 1},
-                    ThreadCase{"AskedForTwo", 0, "--threads 2", 2},
-                    ThreadCase{"Default", 0, "", 0}),
-    [](const testing::TestParamInfo<ThreadCase>& info) { return std::string(info.param.name); });
+TEST_P(FesolveThreads, FactorIsTheSameBitForBit)
+{
+  const ThreadCase& c = GetParam();
+  const unsigned needed = std::max(2u, c.processors);
+  if (CWorkerThreads::Available() < needed)
+    GTEST_SKIP() << "the test may run on fewer than " << needed << " processors";
+  const InProcessSolve one = SolveInProcess(model, 0, 1);
+  const InProcessSolve solved = SolveInProcess(model, c.processors, c.threads);
+  ASSERT_EQ(one.threads, 1u);
+  if (c.used > 0)
+    EXPECT_EQ(solved.threads, c.used);
+  else
+    EXPECT_GT(solved.threads, 1u);
+  ASSERT_EQ(solved.factor.size(), one.factor.size());
+  ASSERT_GT(one.factor.size(), 1000000u);
+  std::size_t differing = 0;
+  for (std::size_t k = 0; k < one.factor.size(); ++k)
+    differing += std::memcmp(&one.factor[k], &solved.factor[k], sizeof(double)) != 0;
+  EXPECT_EQ(differing, 0u) << "of " << one.factor.size() << " factor entries";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FesolveThreads,
+                         testing::Values(ThreadCase{"OneProcessorByDefault", 1, 0, 1},
+                                         ThreadCase{"OneProcessorAskedFor1024", 1, 1024, 1},
+                                         ThreadCase{"TwoProcessorsByDefault", 2, 0, 2},
+                                         ThreadCase{"TwoProcessorsAskedFor1024", 2, 1024, 2},
+                                         ThreadCase{"TwoProcessorsAskedForOne", 2, 1, 1},
+                                         ThreadCase{"AskedForTwo", 0, 2, 2},
+                                         ThreadCase{"Default", 0, 0, 0}),
+                         [](const testing::TestParamInfo<ThreadCase>& info)
+                         { return std::string(info.param.name); });
 
 #endif
 
