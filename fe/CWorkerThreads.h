@@ -10,7 +10,8 @@ class CWorkerThreads
 {
 public:
   // Processors the calling thread may run on: its affinity mask, lowered to the cgroup CPU
-  // quota where one is set; at least 1. Read anew each time, since the mask may change.
+  // quota where one is set; at least 1. The mask is read at each call, since it may change; the
+  // quota once.
   static unsigned Available();
   // The forced count, capped to Available(), or Available() when none is set: threads beyond
   // the processors only wait for each other.
