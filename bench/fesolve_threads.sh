@@ -9,7 +9,7 @@
 # margin, since the machine may be shared); a miss is reported and the script exits non-zero. The
 # load average is printed.
 # Usage: fesolve_threads.sh BUILD_DIR [NXxNYxNZ]   (default: 150x16x16)
-#        FESOLVE_RUNS (default 3) runs per case.
+#        FESOLVE_RUNS (default 3) runs per case. The masks are processors 0 and 1 (taskset -c).
 set -euo pipefail
 build_dir=${1:?usage: fesolve_threads.sh BUILD_DIR [NXxNYxNZ]}
 size=${2:-150x16x16}
