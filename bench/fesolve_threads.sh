@@ -2,12 +2,12 @@
 # Times fesolve with /usr/bin/time -v on a generated cantilever beam under processor masks, to
 # show that the default thread count follows the processors the process may run on: under two
 # processors the default against --threads 2, on all processors --threads 1024 against the
-# default, and on one processor the default against --threads 1. Prints the median wall time and
-# the median peak memory (maximum resident set) of several runs per case, with the threads that
-# decomposed, the minimum wall time and the median decomposition stage. Target: the first case of
+# default, and on one processor the default against --threads 1, the runs of a pair in turn.
+# Prints per case the threads that decomposed, the median and minimum wall time, the median peak
+# memory (maximum resident set) and the median decomposition stage. Target: the first case of
 # each pair within 20 % of the second's minimum wall time and median peak memory (minimum and
-# margin, since the machine may be shared); a miss is reported and the script exits non-zero. The
-# load average is printed.
+# margin, since the machine may be shared); a miss is reported and the script exits non-zero.
+# The load average is printed.
 # Usage: fesolve_threads.sh BUILD_DIR [NXxNYxNZ]   (default: 150x16x16)
 #        FESOLVE_RUNS (default 3) runs per case. The masks are processors 0 and 1 (taskset -c).
 set -euo pipefail
@@ -25,32 +25,34 @@ median() {
   sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-# case name, processors for taskset ("" for the script's own mask), fesolve options
-run_case() {
-  local name=$1 cpus=$2
+# One timed run of a case: processors for taskset ("" for the script's own mask), a file stem
+# for its figures, fesolve options.
+run_once() {
+  local cpus=$1 stem=$2
   shift 2
   local prefix=()
   [ -z "$cpus" ] || prefix=(taskset -c "$cpus")
-  : > "$work/walls"
-  : > "$work/peaks"
-  : > "$work/decompositions"
-  for ((r = 0; r < runs; ++r)); do
-    /usr/bin/time -v -o "$work/time" "${prefix[@]}" "$fesolve" --timings "$@" "$model" \
-      > /dev/null 2> "$work/timings"
-    # "Elapsed (wall clock) time (h:mm:ss or m:ss): 0:01.23"
-    awk -F': ' '/Elapsed \(wall clock\)/ {
-      n = split($2, p, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + p[i]; print s }' \
-      "$work/time" >> "$work/walls"
-    awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time" >> "$work/peaks"
-    sed -n 's/.* decomposition=\([0-9.e-]*\)s.*/\1/p' "$work/timings" >> "$work/decompositions"
-  done
-  local threads
-  threads=$(sed -n 's/.* threads=\([0-9]*\) .*/\1/p' "$work/timings")
-  wall=$(sort -g "$work/walls" | head -n 1)
-  peak=$(awk '{ printf "%.1f\n", $1 / 1024 }' "$work/peaks" | median)
+  /usr/bin/time -v -o "$work/time" "${prefix[@]}" "$fesolve" --timings "$@" "$model" \
+    > /dev/null 2> "$work/$stem.timings"
+  # "Elapsed (wall clock) time (h:mm:ss or m:ss): 0:01.23"
+  awk -F': ' '/Elapsed \(wall clock\)/ {
+    n = split($2, p, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + p[i]; print s }' \
+    "$work/time" >> "$work/$stem.walls"
+  awk -F': ' '/Maximum resident set size/ { printf "%.1f\n", $2 / 1024 }' "$work/time" \
+    >> "$work/$stem.peaks"
+  sed -n 's/.* decomposition=\([0-9.e-]*\)s.*/\1/p' "$work/$stem.timings" \
+    >> "$work/$stem.decompositions"
+}
+
+# Prints a case's figures and leaves its minimum wall time and median peak in wall and peak.
+report() {
+  local name=$1 stem=$2 threads
+  threads=$(sed -n 's/.* threads=\([0-9]*\) .*/\1/p' "$work/$stem.timings")
+  wall=$(sort -g "$work/$stem.walls" | head -n 1)
+  peak=$(median < "$work/$stem.peaks")
   printf '%-32s threads=%-4s wall_median=%ss wall_min=%ss peak_median=%sMB decomposition_median=%ss\n' \
-    "$name" "$threads" "$(median < "$work/walls")" "$wall" "$peak" \
-    "$(median < "$work/decompositions")"
+    "$name" "$threads" "$(median < "$work/$stem.walls")" "$wall" "$peak" \
+    "$(median < "$work/$stem.decompositions")"
 }
 
 missed=0
@@ -62,13 +64,19 @@ compare() {
   fi
 }
 
+# The two cases of a pair run in turn, so that a change in the machine's load falls on both.
 pair() {
   local what=$1 cpus=$2 first=$3 second=$4
-  # shellcheck disable=SC2086
-  run_case "$what, ${first:-default}" "$cpus" $first
+  rm -f "$work"/a.* "$work"/b.*
+  for ((r = 0; r < runs; ++r)); do
+    # shellcheck disable=SC2086
+    run_once "$cpus" a $first
+    # shellcheck disable=SC2086
+    run_once "$cpus" b $second
+  done
+  report "$what, ${first:-default}" a
   local wall_a=$wall peak_a=$peak
-  # shellcheck disable=SC2086
-  run_case "$what, ${second:-default}" "$cpus" $second
+  report "$what, ${second:-default}" b
   compare "$wall_a" "$wall" "$what: wall time of ${first:-default}"
   compare "$peak_a" "$peak" "$what: peak memory of ${first:-default}"
 }
