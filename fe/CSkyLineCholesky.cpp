@@ -435,7 +435,7 @@ bool CSkyLineCholesky::Decompose()
 #endif
     WorkPortable(f, pd);
   };
-  CWorkerThreads::Run(threads, work);
+  threadsUsed = CWorkerThreads::Run(threads, work);
   if (f.stopped.load())
   {
     failedRow = f.failedRow;

@@ -24,7 +24,8 @@ public:
   };
   static bool Supports(Kernel kernel);
 
-  // Runs on CWorkerThreads::Count() threads; the result does not depend on how many.
+  // Runs on up to CWorkerThreads::CountFor threads, no more than one per column block; the
+  // result does not depend on how many.
   bool Decompose() override;
   void Reserved(int) override;
 
@@ -33,9 +34,12 @@ public:
   // A kernel the processor does not support falls back to Automatic.
   void SetKernel(Kernel k) { kernel = k; }
   Kernel GetKernelUsed() const { return kernelUsed; }
+  // Threads that ran the last decomposition; 0 before the first.
+  unsigned GetThreadsUsed() const { return threadsUsed; }
 
 private:
   std::int64_t failedRow = -1;
   Kernel kernel = Kernel::Automatic;
   Kernel kernelUsed = Kernel::Automatic;
+  unsigned threadsUsed = 0;
 };

@@ -6,6 +6,7 @@
 #include "fe/CLargeMatrix.h"
 #include "fe/CMatrixArena.h"
 #include "fe/CNode.h"
+#include "fe/CSkyLineCholesky.h"
 #include "fe/CWorkerThreads.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
@@ -35,7 +36,8 @@ struct Options
 const char* const Usage =
     "usage: fesolve [--format native|gmsh|patran] [--summary] [--timings] [--threads N] FILE\n";
 
-// A whole number of threads from 1 to 1024.
+// A whole number of threads from 1 to 1024; the solver uses no more than the processors it may
+// run on.
 bool ParseThreadCount(const std::string& text, unsigned& count)
 {
   if (text.empty() || text.size() > 4 ||
@@ -152,7 +154,9 @@ double Seconds(std::chrono::steady_clock::duration d)
 
 // Wall-clock seconds per stage: read, assembly (what remains of the solve), decomposition and
 // substitution; beside them the solver's own stopwatches, whose processor clock sums all threads
-// and whose calendar time counts whole seconds.
+// and whose calendar time counts whole seconds; and the threads that decomposed (0 without a
+// decomposition), which may be fewer than asked: no more than the processors, nor than the work
+// needs.
 void PrintTimings(double read, double solve, const CFEMProject1& project)
 {
   double decomposition = 0.0;
@@ -162,9 +166,12 @@ void PrintTimings(double read, double solve, const CFEMProject1& project)
   double decompositionCalendar = 0.0;
   double substitutionCalendar = 0.0;
   double skylineMegabytes = 0.0;
+  unsigned threads = 0;
   if (!project.solvers.empty())
   {
     const CLargeMatrix& matrix = *project.solvers.front();
+    if (const auto* cholesky = dynamic_cast<const CSkyLineCholesky*>(&matrix))
+      threads = cholesky->GetThreadsUsed();
     decomposition = matrix.GetDecompositionWallSeconds();
     substitution = matrix.GetSolutionWallSeconds();
     decompositionClock = double(matrix.GetDecompositionTimer().elapsedTicks) / CLOCKS_PER_SEC;
@@ -178,7 +185,7 @@ void PrintTimings(double read, double solve, const CFEMProject1& project)
   }
   const double assembly = solve > 0.0 ? std::max(0.0, solve - decomposition - substitution) : 0.0;
   std::cerr << "read=" << read << "s assembly=" << assembly << "s decomposition=" << decomposition
-            << "s substitution=" << substitution << "s threads=" << CWorkerThreads::Count()
+            << "s substitution=" << substitution << "s threads=" << threads
             << " decomposition_clock=" << decompositionClock
             << "s decomposition_calendar=" << decompositionCalendar
             << "s substitution_clock=" << substitutionClock

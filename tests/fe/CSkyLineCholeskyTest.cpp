@@ -1,5 +1,6 @@
 #include "fe/CSkyLineCholesky.h"
 #include "fe/CDenseMatrix.h"
+#include "tests/fe/PresetTimerCholesky.h"
 #include "tests/support/RandomPatchMatrix.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +72,11 @@ std::vector<double> DenseSolve(Dense a, std::vector<double> b)
 
 TEST(CSkyLineCholeskyTest, DecomposesAndSolvesTheTwoByTwoExample)
 {
-  CSkyLineCholesky m;
+  PresetTimerCholesky m;
   LoadFull(m, {{4, 2}, {2, 5}});
+  m.PresetTimer();
   ASSERT_TRUE(m.Decompose());
+  ExpectTimerStopped(m.GetDecompositionTimer());
   EXPECT_EQ(m.GetFailedRow(), -1);
   EXPECT_EQ(m.GetEntry(0, 0), 2.0);
   EXPECT_EQ(m.GetEntry(0, 1), 1.0);
@@ -101,7 +104,7 @@ class CholeskyFailureTest : public ::testing::TestWithParam<FailureCase>
 TEST_P(CholeskyFailureTest, FailsAtTheRowWhosePivotIsNotSound)
 {
   const FailureCase& c = GetParam();
-  CSkyLineCholesky m;
+  PresetTimerCholesky m;
   const unsigned n = static_cast<unsigned>(c.a.size());
   m.SetSize(n);
   for (const auto& e : c.elements)
@@ -110,12 +113,11 @@ TEST_P(CholeskyFailureTest, FailsAtTheRowWhosePivotIsNotSound)
   for (unsigned col = 0; col < n; ++col)
     for (unsigned r = col + 1 - m.GetHeights()[col]; r <= col; ++r)
       m.At(r, col) = c.a[r][col];
+  m.PresetTimer();
   EXPECT_FALSE(m.Decompose());
   EXPECT_EQ(m.GetFailedRow(), c.row);
-  // A failed decomposition leaves its timer running.
-  EXPECT_EQ(m.GetDecompositionTimer().elapsedSeconds, 0.0);
-  EXPECT_EQ(m.GetDecompositionTimer().elapsedTicks, 0);
-  EXPECT_GT(m.GetDecompositionTimer().startTime, 0);
+  // A failed decomposition starts its timer and leaves it running.
+  ExpectTimerRunning(m.GetDecompositionTimer());
 }
 
 const double infinity = std::numeric_limits<double>::infinity();

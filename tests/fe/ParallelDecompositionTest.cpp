@@ -1,6 +1,8 @@
 #include "fe/CDenseMatrix.h"
 #include "fe/CSkyLineCholesky.h"
 #include "fe/CWorkerThreads.h"
+#include "tests/fe/PresetTimerCholesky.h"
+#include "tests/fe/ScopedAffinity.h"
 #include "tests/support/RandomPatchMatrix.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -38,7 +41,7 @@ struct ProfileCase
 
 // Each patch adds a symmetric positive definite matrix (a Gram matrix plus a diagonal), so the
 // assembled matrix is positive definite on the equations that have a patch.
-std::unique_ptr<CSkyLineCholesky> MakeMatrix(const ProfileCase& c)
+std::unique_ptr<PresetTimerCholesky> MakeMatrix(const ProfileCase& c)
 {
   std::mt19937 random(c.seed);
   std::vector<std::vector<int>> patches;
@@ -87,7 +90,7 @@ std::unique_ptr<CSkyLineCholesky> MakeMatrix(const ProfileCase& c)
   for (auto& p : patches)
     p.erase(std::remove_if(p.begin(), p.end(), [&keep](int e) { return !keep(e); }), p.end());
 
-  auto m = std::make_unique<CSkyLineCholesky>();
+  auto m = std::make_unique<PresetTimerCholesky>();
   m->SetSize(c.n);
   for (const auto& p : patches)
     m->AddElementProfile(p);
@@ -96,11 +99,12 @@ std::unique_ptr<CSkyLineCholesky> MakeMatrix(const ProfileCase& c)
     m->AddElementMatrix(p, RandomPatchMatrix(unsigned(p.size()), 3, random));
   for (int row : c.negatedDiagonal)
     m->At(unsigned(row), unsigned(row)) = -m->At(unsigned(row), unsigned(row));
+  m->PresetTimer();
   return m;
 }
 
 // Decomposes a fresh copy of the case's matrix on the given number of threads.
-std::unique_ptr<CSkyLineCholesky> Decompose(const ProfileCase& c, unsigned threads, bool& ok)
+std::unique_ptr<PresetTimerCholesky> Decompose(const ProfileCase& c, unsigned threads, bool& ok)
 {
   auto m = MakeMatrix(c);
   CWorkerThreads::SetCount(threads);
@@ -142,13 +146,15 @@ TEST_P(ParallelDecompositionTest, MatchesOneThreadWhateverTheThreadCount)
     SCOPED_TRACE(testing::Message() << threads << " threads");
     const auto many = Decompose(c, threads, ok);
     ASSERT_EQ(ok, succeeds);
+    EXPECT_EQ(many->GetThreadsUsed(), std::min(threads, CWorkerThreads::Available()));
     EXPECT_EQ(many->GetFailedRow(), c.failedRow);
     if (!succeeds)
     {
       // A failed decomposition leaves its timer running, on every thread count.
-      EXPECT_EQ(many->GetDecompositionTimer().elapsedTicks, 0);
+      ExpectTimerRunning(many->GetDecompositionTimer());
       continue;
     }
+    ExpectTimerStopped(many->GetDecompositionTimer());
     // Every entry goes through the same operations in the same order on any thread.
     const auto& u1 = one->GetValues();
     const auto& un = many->GetValues();
@@ -205,4 +211,59 @@ TEST(ParallelDecompositionKernelTest, KernelsAgreeToRounding)
       ASSERT_NEAR(x[i], expected[i], 1e-10 * largest) << "unknown " << i;
   }
 }
+struct ThreadCountCase
+{
+  const char* name;
+  unsigned processors; // the affinity mask set for the decomposition
+  unsigned forced;     // CWorkerThreads::SetCount's argument; 0 for the default
+  unsigned used;       // threads that should decompose
+};
+
+class ParallelDecompositionThreadCountTest : public ::testing::TestWithParam<ThreadCountCase>
+{
+};
+
+// A profile of some 960 K entries in 250 column blocks: enough work for three threads by
+// default, so that only the mask limits the default to fewer.
+const ProfileCase WideBand{"WideBand", Layout::Banded, 8000, 160, 12, {}, {}, -1};
+
+TEST_P(ParallelDecompositionThreadCountTest, ThreadsFollowTheAffinityMaskAndKeepTheDecomposition)
+{
+  const ThreadCountCase& t = GetParam();
+  if (CWorkerThreads::Available() < t.processors)
+    GTEST_SKIP() << "the test may run on fewer than " << t.processors << " processors";
+  bool ok = false;
+  const auto reference = Decompose(WideBand, 1, ok);
+  ASSERT_TRUE(ok);
+
+  auto m = MakeMatrix(WideBand);
+  {
+    ScopedAffinity mask(t.processors);
+    ASSERT_TRUE(mask.IsActive());
+    EXPECT_EQ(CWorkerThreads::Available(), t.processors);
+    CWorkerThreads::SetCount(t.forced);
+    EXPECT_EQ(CWorkerThreads::Count(), std::min(t.processors, t.forced ? t.forced : t.processors));
+    ok = m->Decompose();
+    CWorkerThreads::SetCount(0);
+  }
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(m->GetThreadsUsed(), t.used);
+  const auto& expected = reference->GetValues();
+  const auto& values = m->GetValues();
+  ASSERT_EQ(values.size(), expected.size());
+  std::size_t differing = 0;
+  for (std::size_t k = 0; k < values.size(); ++k)
+    differing += std::memcmp(&values[k], &expected[k], sizeof(double)) != 0;
+  EXPECT_EQ(differing, 0u) << "of " << values.size() << " factor entries";
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, ParallelDecompositionThreadCountTest,
+                         ::testing::Values(ThreadCountCase{"OneProcessorByDefault", 1, 0, 1},
+                                           ThreadCountCase{"OneProcessorAskedForTwo", 1, 2, 1},
+                                           ThreadCountCase{"OneProcessorAskedFor1024", 1, 1024, 1},
+                                           ThreadCountCase{"TwoProcessorsByDefault", 2, 0, 2},
+                                           ThreadCountCase{"TwoProcessorsAskedForOne", 2, 1, 1},
+                                           ThreadCountCase{"TwoProcessorsAskedFor1024", 2, 1024,
+                                                           2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 } // namespace

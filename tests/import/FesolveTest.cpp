@@ -1,14 +1,23 @@
+#include "fe/CFEMProject1.h"
+#include "fe/CSkyLineCholesky.h"
+#include "fe/CWorkerThreads.h"
+#include "import/CFEMProjectCreator.h"
+#include "import/CreateFileCreator.h"
+#include "tests/fe/ScopedAffinity.h"
 #include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,16 +114,155 @@ TEST(Fesolve, TimingsGoToStandardError)
   EXPECT_EQ(run.out.find("read="), std::string::npos);
 }
 
-TEST(Fesolve, ThreadOptionSetsTheThreadCountAndKeepsTheSolution)
+// The threads= field of a --timings line; -1 when there is none.
+int ThreadsUsed(const std::string& timings)
 {
-  const ProcessResult one = Execute(std::string(FESOLVE_PATH) + " --threads 1 --timings " + Cube);
-  const ProcessResult three = Execute(std::string(FESOLVE_PATH) + " --timings --threads 3 " + Cube);
-  ASSERT_EQ(one.status, 0) << one.err;
-  ASSERT_EQ(three.status, 0) << three.err;
-  EXPECT_NE(one.err.find(" threads=1 "), std::string::npos) << one.err;
-  EXPECT_NE(three.err.find(" threads=3 "), std::string::npos) << three.err;
-  EXPECT_EQ(one.out, three.out);
+  const std::size_t at = timings.find(" threads=");
+  return at == std::string::npos ? -1 : std::atoi(timings.c_str() + at + 9);
 }
+
+// The cube is one column block: whatever is asked, one thread decomposes it.
+TEST(Fesolve, TimingsNameTheThreadsThatDecomposed)
+{
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " --timings --threads 3 " + Cube);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ThreadsUsed(run.err), 1) << run.err;
+}
+
+#ifdef GEN_BEAM_PATH
+
+// The first `count` processors of the test's affinity mask as taskset lists them ("0,1").
+std::string FirstProcessors(unsigned count)
+{
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  std::string list;
+  if (sched_getaffinity(0, sizeof mask, &mask) != 0)
+    return list;
+  for (int cpu = 0; cpu < CPU_SETSIZE && count > 0; ++cpu)
+    if (CPU_ISSET(cpu, &mask))
+    {
+      list += (list.empty() ? "" : ",") + std::to_string(cpu);
+      --count;
+    }
+  return list;
+}
+
+struct ThreadCase
+{
+  const char* name;
+  unsigned processors; // the mask fesolve runs under (taskset); 0 for the test's own
+  unsigned threads;    // --threads; 0 for the default
+  unsigned used;       // threads that decompose; 0 for more than one
+};
+
+// The beam solved in this process under the case's mask and thread count: the factor, and the
+// threads that computed it.
+struct InProcessSolve
+{
+  std::vector<double> factor;
+  unsigned threads = 0;
+};
+
+InProcessSolve SolveInProcess(const std::string& model, unsigned processors, unsigned threads)
+{
+  std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(NativeFileType));
+  creator->LoadFromFile(model);
+  std::unique_ptr<CFEMProject1> project(creator->GetProject());
+  InProcessSolve solved;
+  {
+    ScopedAffinity mask(processors);
+    EXPECT_TRUE(processors == 0 || mask.IsActive());
+    CWorkerThreads::SetCount(threads);
+    project->Solve();
+    CWorkerThreads::SetCount(0);
+  }
+  const auto* matrix = dynamic_cast<const CSkyLineCholesky*>(project->solvers.front());
+  EXPECT_NE(matrix, nullptr);
+  if (matrix != nullptr)
+  {
+    solved.factor.assign(matrix->GetValues().begin(), matrix->GetValues().end());
+    solved.threads = matrix->GetThreadsUsed();
+  }
+  return solved;
+}
+
+// A 24x7x7 beam: 4800 equations in 150 column blocks and some 1 M stored entries, work for
+// three threads by default, and a solution of the same digits whatever their number.
+class FesolveThreads : public testing::TestWithParam<ThreadCase>
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    char pattern[] = "/tmp/fesolve_threads_XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    model = pattern;
+    ASSERT_EQ(Execute(std::string(GEN_BEAM_PATH) + " 24 7 7 " + model).status, 0);
+    reference = Execute(std::string(FESOLVE_PATH) + " --threads 1 " + model).out;
+  }
+  static void TearDownTestSuite() { std::remove(model.c_str()); }
+
+  static std::string model;
+  static std::string reference;
+};
+
+std::string FesolveThreads::model;
+std::string FesolveThreads::reference;
+
+TEST_P(FesolveThreads, ThreadOptionSetsTheThreadCountAndKeepsTheSolution)
+{
+  const ThreadCase& c = GetParam();
+  const unsigned needed = std::max(2u, c.processors);
+  if (CWorkerThreads::Available() < needed)
+    GTEST_SKIP() << "the test may run on fewer than " << needed << " processors";
+  ASSERT_NE(reference.find(" *** NODAL DISPLACEMENTS ***"), std::string::npos);
+  const std::string taskset =
+      c.processors > 0 ? "taskset -c " + FirstProcessors(c.processors) + " " : "";
+  const std::string option = c.threads > 0 ? " --threads " + std::to_string(c.threads) : "";
+  const ProcessResult run = Execute(taskset + FESOLVE_PATH + " --timings" + option + " " + model);
+  ASSERT_EQ(run.status, 0) << run.err;
+  if (c.used > 0)
+    EXPECT_EQ(ThreadsUsed(run.err), int(c.used)) << run.err;
+  else
+    EXPECT_GT(ThreadsUsed(run.err), 1) << run.err;
+  // Six digits of the solution in the table; the factor itself is compared below.
+  EXPECT_EQ(run.out, reference);
+}
+
+TEST_P(FesolveThreads, FactorIsTheSameBitForBit)
+{
+  const ThreadCase& c = GetParam();
+  const unsigned needed = std::max(2u, c.processors);
+  if (CWorkerThreads::Available() < needed)
+    GTEST_SKIP() << "the test may run on fewer than " << needed << " processors";
+  const InProcessSolve one = SolveInProcess(model, 0, 1);
+  const InProcessSolve solved = SolveInProcess(model, c.processors, c.threads);
+  ASSERT_EQ(one.threads, 1u);
+  if (c.used > 0)
+    EXPECT_EQ(solved.threads, c.used);
+  else
+    EXPECT_GT(solved.threads, 1u);
+  ASSERT_EQ(solved.factor.size(), one.factor.size());
+  std::size_t differing = 0;
+  for (std::size_t k = 0; k < one.factor.size(); ++k)
+    differing += std::memcmp(&one.factor[k], &solved.factor[k], sizeof(double)) != 0;
+  EXPECT_EQ(differing, 0u) << "of " << one.factor.size() << " factor entries";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FesolveThreads,
+                         testing::Values(ThreadCase{"OneProcessorByDefault", 1, 0, 1},
+                                         ThreadCase{"OneProcessorAskedFor1024", 1, 1024, 1},
+                                         ThreadCase{"TwoProcessorsByDefault", 2, 0, 2},
+                                         ThreadCase{"TwoProcessorsAskedFor1024", 2, 1024, 2},
+                                         ThreadCase{"TwoProcessorsAskedForOne", 2, 1, 1},
+                                         ThreadCase{"AskedForTwo", 0, 2, 2},
+                                         ThreadCase{"Default", 0, 0, 0}),
+                         [](const testing::TestParamInfo<ThreadCase>& info)
+                         { return std::string(info.param.name); });
+
+#endif
 
 // Mesh and neutral files carry no equation: they are summarised and not solved.
 TEST(Fesolve, SummarisesMeshAndNeutralFilesWithoutSolving)

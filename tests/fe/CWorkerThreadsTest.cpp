@@ -1,0 +1,125 @@
+#include "fe/CWorkerThreads.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// A cgroup file system written into a temporary folder: paths relative to it, with contents.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+struct QuotaCase
+{
+  const char* name;
+  Files files;
+  const char* membership; // as /proc/self/cgroup reads
+  unsigned processors;
+};
+
+class CgroupQuotaTest : public ::testing::TestWithParam<QuotaCase>
+{
+protected:
+  void SetUp() override
+  {
+    char pattern[] = "/tmp/cgroup_quota_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+
+  void Write(const std::string& path, const std::string& text)
+  {
+    const std::filesystem::path file = std::filesystem::path(root) / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+
+  std::string root;
+};
+
+TEST_P(CgroupQuotaTest, AllowsTheProcessorsOfTheTightestQuota)
+{
+  for (const auto& file : GetParam().files)
+    Write(file.first, file.second);
+  EXPECT_EQ(CWorkerThreads::CgroupQuota(root, GetParam().membership), GetParam().processors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CgroupQuotaTest,
+    ::testing::Values(
+        QuotaCase{"Version2WithoutQuota", {{"cpu.max", "max 100000\n"}}, "0::/\n", 0},
+        QuotaCase{"Version2TwoProcessors", {{"cpu.max", "200000 100000\n"}}, "0::/\n", 2},
+        QuotaCase{"Version2PartProcessorRoundsUp", {{"cpu.max", "150000 100000\n"}}, "0::/\n", 2},
+        QuotaCase{"Version2LessThanOneProcessor", {{"cpu.max", "20000 100000\n"}}, "0::/\n", 1},
+        QuotaCase{"Version2OwnCgroup",
+                  {{"cpu.max", "max 100000\n"},
+                   {"a/cpu.max", "300000 100000\n"},
+                   {"a/b/cpu.max", "max 100000\n"}},
+                  "0::/a/b\n",
+                  3},
+        QuotaCase{"Version2AncestorTighter",
+                  {{"a/cpu.max", "100000 100000\n"}, {"a/b/cpu.max", "400000 50000\n"}},
+                  "0::/a/b\n",
+                  1},
+        // Inside a container the mount shows the container's cgroup as its root.
+        QuotaCase{"Version2PathTheMountDoesNotShow",
+                  {{"cpu.max", "400000 100000\n"}},
+                  "0::/system.slice/container.scope\n",
+                  4},
+        QuotaCase{"Version2Malformed", {{"cpu.max", "lots 100000\n"}}, "0::/\n", 0},
+        QuotaCase{"Version1WithoutQuota",
+                  {{"cpu/cpu.cfs_quota_us", "-1\n"}, {"cpu/cpu.cfs_period_us", "100000\n"}},
+                  "3:cpu:/\n",
+                  0},
+        QuotaCase{"Version1SharedMount",
+                  {{"cpu,cpuacct/x/cpu.cfs_quota_us", "250000\n"},
+                   {"cpu,cpuacct/x/cpu.cfs_period_us", "100000\n"}},
+                  "5:memory:/x\n4:cpu,cpuacct:/x\n",
+                  3},
+        QuotaCase{"Version1WithoutPeriod", {{"cpu/cpu.cfs_quota_us", "200000\n"}}, "3:cpu:/\n", 0},
+        QuotaCase{
+            "Version1OtherControllerOnly",
+            {{"cpuacct/cpu.cfs_quota_us", "100000\n"}, {"cpuacct/cpu.cfs_period_us", "100000\n"}},
+            "2:cpuacct:/\n",
+            0},
+        QuotaCase{"HybridQuotaInUnified",
+                  {{"cpu/cpu.cfs_quota_us", "-1\n"},
+                   {"cpu/cpu.cfs_period_us", "100000\n"},
+                   {"unified/cpu.max", "100000 100000\n"}},
+                  "1:cpu:/\n0::/\n",
+                  1},
+        QuotaCase{"NothingToRead", {}, "0::/\n1:cpu:/\n", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a forced count, and with one beyond the processors, the count is what the process may
+// run on; a stage of little work takes one thread unless a count is forced.
+TEST(CWorkerThreadsTest, ForcedCountIsCappedToTheProcessors)
+{
+  const unsigned available = CWorkerThreads::Available();
+  ASSERT_GE(available, 1u);
+  EXPECT_EQ(CWorkerThreads::Count(), available);
+  CWorkerThreads::SetCount(1024);
+  EXPECT_EQ(CWorkerThreads::Count(), available);
+  EXPECT_EQ(CWorkerThreads::CountFor(1.0, 100.0), available);
+  CWorkerThreads::SetCount(1);
+  EXPECT_EQ(CWorkerThreads::Count(), 1u);
+  CWorkerThreads::SetCount(0);
+  EXPECT_EQ(CWorkerThreads::CountFor(1.0, 100.0), 1u);
+  EXPECT_EQ(CWorkerThreads::CountFor(1e12, 1.0), available);
+}
+
+TEST(CWorkerThreadsTest, RunReportsTheWorkersThatRan)
+{
+  std::vector<int> ran(5, 0);
+  EXPECT_EQ(CWorkerThreads::Run(5, [&ran](unsigned w) { ran[w] = 1; }), 5u);
+  EXPECT_EQ(ran, std::vector<int>(5, 1));
+  EXPECT_EQ(CWorkerThreads::Run(0, [&ran](unsigned w) { ran[w] = 2; }), 1u);
+  EXPECT_EQ(ran[0], 2);
+}
+} // namespace
