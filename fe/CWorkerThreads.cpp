@@ -15,6 +15,7 @@
 namespace
 {
 std::atomic<unsigned> forcedCount{0};
+std::atomic<unsigned> threadLimit{0};
 
 // Processors of the calling thread's affinity mask; the set grows until it holds the kernel's.
 unsigned AffinityCount()
@@ -165,11 +166,22 @@ unsigned CWorkerThreads::Available()
   return quota > 0 ? std::max(1u, std::min(mask, quota)) : mask;
 }
 
+namespace
+{
+// Available(), lowered to the limit where one is set.
+unsigned Allowed()
+{
+  const unsigned limit = threadLimit.load(std::memory_order_relaxed);
+  const unsigned available = CWorkerThreads::Available();
+  return limit > 0 ? std::min(limit, available) : available;
+}
+} // namespace
+
 unsigned CWorkerThreads::Count()
 {
   const unsigned forced = forcedCount.load(std::memory_order_relaxed);
-  const unsigned available = Available();
-  return forced > 0 ? std::min(forced, available) : available;
+  const unsigned allowed = Allowed();
+  return forced > 0 ? std::min(forced, allowed) : allowed;
 }
 
 void CWorkerThreads::SetCount(unsigned count)
@@ -177,14 +189,19 @@ void CWorkerThreads::SetCount(unsigned count)
   forcedCount.store(count, std::memory_order_relaxed);
 }
 
+void CWorkerThreads::SetLimit(unsigned limit)
+{
+  threadLimit.store(limit, std::memory_order_relaxed);
+}
+
 unsigned CWorkerThreads::CountFor(double work, double perThread)
 {
   const unsigned forced = forcedCount.load(std::memory_order_relaxed);
-  const unsigned available = Available();
+  const unsigned allowed = Allowed();
   if (forced > 0)
-    return std::min(forced, available);
+    return std::min(forced, allowed);
   const double useful = perThread > 0.0 ? work / perThread : work;
-  return useful < 2.0 ? 1u : unsigned(std::min<double>(available, useful));
+  return useful < 2.0 ? 1u : unsigned(std::min<double>(allowed, useful));
 }
 
 namespace

@@ -18,9 +18,13 @@ public:
   static unsigned Count();
   // 0 returns to Available().
   static void SetCount(unsigned count);
+  // A ceiling on every stage's threads, 0 for none: what a user asks for (fesolve's --threads).
+  // Unlike a forced count, a small stage still takes fewer, so asking for many threads never
+  // costs more than the default.
+  static void SetLimit(unsigned limit);
   // Threads for a stage of `work` units: the forced count (capped as in Count), or Count() but
   // no more than one thread per `perThread` units, since starting a thread costs more than a
-  // small stage.
+  // small stage; never more than the limit.
   static unsigned CountFor(double work, double perThread);
 
   // Processors a CPU quota allows, rounded up, for a process whose /proc/self/cgroup reads

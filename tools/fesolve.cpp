@@ -205,7 +205,7 @@ int main(int argc, char** argv)
     return 2;
   }
   CMatrixArena::Initialize();
-  CWorkerThreads::SetCount(options.threads);
+  CWorkerThreads::SetLimit(options.threads);
   try
   {
     const auto readStart = std::chrono::steady_clock::now();

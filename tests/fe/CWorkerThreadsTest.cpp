@@ -114,6 +114,23 @@ TEST(CWorkerThreadsTest, ForcedCountIsCappedToTheProcessors)
   EXPECT_EQ(CWorkerThreads::CountFor(1e12, 1.0), available);
 }
 
+TEST(CWorkerThreadsTest, LimitCapsEveryStageAndLeavesSmallStagesSmall)
+{
+  const unsigned available = CWorkerThreads::Available();
+  CWorkerThreads::SetLimit(1024);
+  EXPECT_EQ(CWorkerThreads::Count(), available);
+  EXPECT_EQ(CWorkerThreads::CountFor(1.0, 100.0), 1u);
+  EXPECT_EQ(CWorkerThreads::CountFor(1e12, 1.0), available);
+  CWorkerThreads::SetLimit(1);
+  EXPECT_EQ(CWorkerThreads::Count(), 1u);
+  EXPECT_EQ(CWorkerThreads::CountFor(1e12, 1.0), 1u);
+  CWorkerThreads::SetCount(available);
+  EXPECT_EQ(CWorkerThreads::CountFor(1.0, 100.0), 1u);
+  CWorkerThreads::SetCount(0);
+  CWorkerThreads::SetLimit(0);
+  EXPECT_EQ(CWorkerThreads::CountFor(1e12, 1.0), available);
+}
+
 TEST(CWorkerThreadsTest, RunReportsTheWorkersThatRan)
 {
   std::vector<int> ran(5, 0);

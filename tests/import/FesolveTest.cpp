@@ -296,7 +296,7 @@ TEST(Fesolve, SolutionThatIsNotFiniteFailsBeforeAnyResult)
   const std::string progress = "solving mEquations...building...solving...";
   ASSERT_GE(run.out.size(), progress.size());
   EXPECT_EQ(run.out.substr(run.out.size() - progress.size()), progress);
-  EXPECT_EQ(run.out.find("RESULTS"), std::string::npos);
+  EXPECT_EQ(run.out.find("*** NODAL DISPLACEMENTS ***"), std::string::npos);
   EXPECT_EQ(run.out.find("nan"), std::string::npos);
 }
 
