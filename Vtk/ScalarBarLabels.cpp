@@ -56,7 +56,8 @@ int SignificantDigits(const std::string& text)
 
 bool WithinSignificantDigits(const std::vector<std::string>& texts)
 {
-  return std::all_of(texts.begin(), texts.end(), [](const std::string& t)
+  return std::all_of(texts.begin(), texts.end(),
+                     [](const std::string& t)
                      { return SignificantDigits(t) <= MostSignificantDigits; });
 }
 } // namespace

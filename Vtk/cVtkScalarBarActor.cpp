@@ -8,8 +8,8 @@
 #include <vtkObjectFactory.h>
 #include <vtkProperty2D.h>
 #include <vtkScalarBarActorInternal.h>
-#include <vtkTextActor.h>
 #include <vtkScalarsToColors.h>
+#include <vtkTextActor.h>
 #include <vtkTextProperty.h>
 
 #include "Vtk/ScalarBarLabels.h"
