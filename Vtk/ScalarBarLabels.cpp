@@ -1,12 +1,15 @@
 #include "Vtk/ScalarBarLabels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace
 {
 // Beyond this a double has no digit left to tell values apart.
 const int MostSignificantDigits = 17;
+// As many as VTK's own labels show, where fewer would already tell the labels apart.
+const int FewestSignificantDigits = 3;
 // Enough for the widest plain label of a double.
 const int LabelBufferSize = 512;
 const char* const ShortFormat = "%.6g";
@@ -90,7 +93,7 @@ std::string ScalarBarLabelFormat(double low, double high, int count)
   }
   std::string exponent;
   std::size_t exponentLength = 0;
-  for (int digits = 1; digits <= MostSignificantDigits; ++digits)
+  for (int digits = FewestSignificantDigits; digits <= MostSignificantDigits; ++digits)
   {
     const std::string format = "%." + std::to_string(digits - 1) + "e";
     const std::vector<std::string> texts = Format(format, values);
@@ -107,7 +110,14 @@ std::string ScalarBarLabelFormat(double low, double high, int count)
   }
   // Plain notation past 17 significant digits would show digits the value does not hold, and
   // a label longer than the exponent form is never the better one: the search stops at either.
-  for (int decimals = 0;; ++decimals)
+  double largest = 0.0;
+  for (double v : values)
+  {
+    largest = std::max(largest, std::abs(v));
+  }
+  const int integerDigits =
+      largest > 0.0 ? static_cast<int>(std::floor(std::log10(largest))) + 1 : 1;
+  for (int decimals = std::max(0, FewestSignificantDigits - integerDigits);; ++decimals)
   {
     const std::string format = "%." + std::to_string(decimals) + "f";
     const std::vector<std::string> texts = Format(format, values);

@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LabelCase{"Constant", 3.5, 3.5, std::vector<std::string>(8, "3.5")},
         LabelCase{"OneUlp", 1.0, std::nextafter(1.0, 2.0), Ones},
-        LabelCase{"Unit", 0.0, 1.0, {"0.0", "0.1", "0.3", "0.4", "0.6", "0.7", "0.9", "1.0"}},
+        LabelCase{
+            "Unit", 0.0, 1.0, {"0.00", "0.14", "0.29", "0.43", "0.57", "0.71", "0.86", "1.00"}},
         LabelCase{"Kelvin",
                   293.15,
                   293.65,
@@ -54,17 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"Nano",
                   0.0,
                   1e-9,
-                  {"0e+00", "1e-10", "3e-10", "4e-10", "6e-10", "7e-10", "9e-10", "1e-09"}},
+                  {"0.00e+00", "1.43e-10", "2.86e-10", "4.29e-10", "5.71e-10", "7.14e-10",
+                   "8.57e-10", "1.00e-09"}},
         LabelCase{"NegativeMillion",
                   -1e6,
                   -999999.0,
                   {"-1000000.0", "-999999.9", "-999999.7", "-999999.6", "-999999.4", "-999999.3",
                    "-999999.1", "-999999.0"}},
+        // Three digits, as VTK shows them, though fewer would differ.
+        LabelCase{
+            "Tenths", 0.0, 7.0, {"0.00", "1.00", "2.00", "3.00", "4.00", "5.00", "6.00", "7.00"}},
         LabelCase{"Huge",
                   1e305,
                   2e305,
-                  {"1.0e+305", "1.1e+305", "1.3e+305", "1.4e+305", "1.6e+305", "1.7e+305",
-                   "1.9e+305", "2.0e+305"}}),
+                  {"1.00e+305", "1.14e+305", "1.29e+305", "1.43e+305", "1.57e+305", "1.71e+305",
+                   "1.86e+305", "2.00e+305"}}),
     [](const testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
 // Ranges a few ulps wide up to ones a double can only just tell apart: every label is distinct,
