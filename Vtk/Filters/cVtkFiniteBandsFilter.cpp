@@ -138,7 +138,7 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
     unit->SetNumberOfTuples(scalars->GetNumberOfTuples());
     for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
     {
-      unit->SetValue(i, Normalised(scalars->GetComponent(i, 0), low, high));
+      unit->SetValue(i, Normalised(scalars->GetComponent(i, GetComponent()), low, high));
     }
     vtkNew<vtkPolyData> unitInput;
     unitInput->ShallowCopy(kept);
@@ -148,6 +148,7 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
       v = Normalised(v, low, high);
     }
     banding->SetInputData(unitInput);
+    banding->SetComponent(0);
   }
   else
   {
