@@ -24,6 +24,8 @@ namespace
 {
 // Points at VTK's 72 dpi, so about as many pixels.
 const int TitleFontSize = 16;
+// The labels keep this size however many digits they carry, reaching left of the bar.
+const int LabelFontSize = 12;
 // Points without a value: a neutral grey, apart from every hue of the blue-to-red map.
 const double NanColour[4] = {0.6, 0.6, 0.6, 1.0};
 } // namespace
@@ -80,6 +82,8 @@ cScalarField::cScalarField(const std::string& name, vtkDataArray* scalars, int c
   ScalarBarActor->GetTitleTextProperty()->SetFontSize(TitleFontSize);
   // The top label sits half above the colours: keep it off the title.
   ScalarBarActor->SetVerticalTitleSeparation(TitleFontSize / 2);
+  ScalarBarActor->GetLabelTextProperty()->SetFontSize(LabelFontSize);
+  ScalarBarActor->SetUnconstrainedFontSize(true);
   ScalarBarActor->SetLookupTable(LookupTable);
   ScalarBarActor->SetTextPosition(vtkScalarBarActor::PrecedeScalarBar);
   ScalarBarActor->SetNumberOfLabels(LabelCount());

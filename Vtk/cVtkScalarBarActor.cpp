@@ -8,8 +8,11 @@
 #include <vtkObjectFactory.h>
 #include <vtkProperty2D.h>
 #include <vtkScalarBarActorInternal.h>
+#include <vtkScalarsToColors.h>
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
+
+#include "Vtk/ScalarBarLabels.h"
 
 vtkStandardNewMacro(cVtkScalarBarActor);
 
@@ -40,4 +43,26 @@ void cVtkScalarBarActor::LayoutTitle()
       std::max(this->TextPad - origin[0], frame.Posn[0] + frameWidth - this->TextPad - box.Size[0]);
   box.Posn[1] = frame.Posn[1] + frameHeight - box.Size[1] - this->TextPad -
                 static_cast<int>(this->FrameProperty->GetLineWidth());
+}
+
+void cVtkScalarBarActor::LayoutTicks()
+{
+  // The superclass writes every label with the one format; it places them as
+  // ScalarBarLabelValues does, so the format chosen for those values tells them apart.
+  if (this->LookupTable && !this->UseCustomLabels && !this->LookupTable->UsingLogScale())
+  {
+    const double* range = this->LookupTable->GetRange();
+    this->SetLabelFormat(ScalarBarLabelFormat(range[0], range[1], this->NumberOfLabels).c_str());
+  }
+  vtkScalarBarActor::LayoutTicks();
+}
+
+std::vector<std::string> cVtkScalarBarActor::GetLabelTexts() const
+{
+  std::vector<std::string> texts;
+  for (const auto& actor : this->P->TextActors)
+  {
+    texts.emplace_back(actor && actor->GetInput() ? actor->GetInput() : "");
+  }
+  return texts;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <vtkScalarBarActor.h>
 
 class vtkTextActor;
@@ -7,7 +10,9 @@ class vtkTextActor;
 // A scalar bar whose title keeps the font size of its title text property. VTK fits the title
 // into the bar's frame instead, so a one-letter title grows taller than the bar and a long one
 // shrinks until it cannot be read. The title ends at the bar's right edge and reaches to the
-// left as far as it needs, so that a title wider than the bar stays inside the view.
+// left as far as it needs, so that a title wider than the bar stays inside the view. The labels
+// carry as many digits as the range needs for adjacent labels to differ (ScalarBarLabelFormat),
+// where VTK's fixed three digits show 293.15..293.65 as "293." and "294.".
 class cVtkScalarBarActor : public vtkScalarBarActor
 {
 public:
@@ -16,12 +21,15 @@ public:
 
   // The text actor that draws the title, laid out at the last render.
   vtkTextActor* GetTitleActor() const { return this->TitleActor; }
+  // The label texts drawn at the last render, from the bottom of the bar up.
+  std::vector<std::string> GetLabelTexts() const;
 
 protected:
   cVtkScalarBarActor() = default;
   ~cVtkScalarBarActor() override = default;
 
   void LayoutTitle() override;
+  void LayoutTicks() override;
 
 private:
   cVtkScalarBarActor(const cVtkScalarBarActor&) = delete;

@@ -24,27 +24,16 @@ cVtkFiniteBandsFilter::~cVtkFiniteBandsFilter() = default;
 
 namespace
 {
-// Beyond this magnitude single precision loses the values (its largest is about 3.4e38).
-const double SinglePrecisionLimit = 1e37;
-
-double LargestMagnitude(vtkDataArray* scalars, const std::vector<double>& values)
-{
-  double largest = 0.0;
-  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
-  {
-    largest = std::max(largest, std::abs(scalars->GetComponent(i, 0)));
-  }
-  for (double v : values)
-  {
-    largest = std::max(largest, std::abs(v));
-  }
-  return largest;
-}
-
 // (v - low) / (high - low) in halves, so that neither difference overflows.
 double Normalised(double v, double low, double high)
 {
   return (v / 2 - low / 2) / (high / 2 - low / 2);
+}
+
+// The value whose normalised form is t: low (1 - t) + high t stays finite for finite ends.
+double Denormalised(double t, double low, double high)
+{
+  return low * (1.0 - t) + high * t;
 }
 
 // Cell scalars of normalised band values back to the contour values they stand for: each is
@@ -74,6 +63,24 @@ void RestoreBandValues(vtkPolyData* bands, const std::vector<double>& values,
     restored->SetValue(i, values[nearest]);
   }
   bands->GetCellData()->SetScalars(restored);
+}
+
+// Point scalars interpolated on the normalised field back to the field's own values.
+void RestorePointValues(vtkPolyData* data, double low, double high)
+{
+  vtkDataArray* scalars = data ? data->GetPointData()->GetScalars() : nullptr;
+  if (!scalars)
+  {
+    return;
+  }
+  vtkNew<vtkDoubleArray> restored;
+  restored->SetName(scalars->GetName());
+  restored->SetNumberOfTuples(scalars->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+  {
+    restored->SetValue(i, Denormalised(scalars->GetComponent(i, 0), low, high));
+  }
+  data->GetPointData()->SetScalars(restored);
 }
 } // namespace
 
@@ -120,8 +127,9 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
   banding->SetNumberOfContours(static_cast<int>(values.size()));
 
   vtkDataArray* scalars = kept->GetPointData()->GetScalars();
-  const bool normalise = LargestMagnitude(scalars, values) > SinglePrecisionLimit && high > low &&
-                         GetScalarMode() == VTK_SCALAR_MODE_VALUE;
+  // The superclass keeps its clip values and interpolated scalars in single precision, where an
+  // offset (101325 + 0.01 r) swallows the variation; on 0..1 every field bands alike.
+  const bool normalise = high > low && GetScalarMode() == VTK_SCALAR_MODE_VALUE;
   std::vector<double> normalised = values;
   if (normalise)
   {
@@ -130,7 +138,7 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
     unit->SetNumberOfTuples(scalars->GetNumberOfTuples());
     for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
     {
-      unit->SetValue(i, Normalised(scalars->GetComponent(i, 0), low, high));
+      unit->SetValue(i, Normalised(scalars->GetComponent(i, GetComponent()), low, high));
     }
     vtkNew<vtkPolyData> unitInput;
     unitInput->ShallowCopy(kept);
@@ -140,6 +148,7 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
       v = Normalised(v, low, high);
     }
     banding->SetInputData(unitInput);
+    banding->SetComponent(0);
   }
   else
   {
@@ -156,6 +165,7 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
   {
     RestoreBandValues(bands, values, normalised);
     RestoreBandValues(edges, values, normalised);
+    RestorePointValues(bands, low, high);
   }
   return 1;
 }

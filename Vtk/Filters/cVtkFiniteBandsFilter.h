@@ -5,8 +5,10 @@
 // Bands as vtkBandedPolyDataContourFilter makes them, from the faces whose point scalars are all
 // finite only: the superclass reads past its buffers on NaN, refuses an empty input with an
 // error, and keeps band scalars in single precision, where values beyond about 3e38 become
-// infinite. Faces with a non-finite value are left out, an input without faces gives empty
-// output, and scalars of such magnitude are banded on [0, 1] and given back their values.
+// infinite and a field far from zero (101325 + 0.01 r) collapses to a band or two. Faces with a
+// non-finite value are left out, an input without faces gives empty output, and the scalars are
+// banded on (v - low) / (high - low) and given back their values, so that a field, the same
+// field shifted or scaled make the same bands.
 class cVtkFiniteBandsFilter : public vtkBandedPolyDataContourFilter
 {
 public:

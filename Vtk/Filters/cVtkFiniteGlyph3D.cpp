@@ -1,9 +1,13 @@
 #include "Vtk/Filters/cVtkFiniteGlyph3D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <vtkDataArray.h>
+#include <vtkDataSet.h>
+#include <vtkDoubleArray.h>
 #include <vtkObjectFactory.h>
+#include <vtkSmartPointer.h>
 
 vtkStandardNewMacro(cVtkFiniteGlyph3D);
 
@@ -11,12 +15,80 @@ cVtkFiniteGlyph3D::cVtkFiniteGlyph3D() = default;
 
 cVtkFiniteGlyph3D::~cVtkFiniteGlyph3D() = default;
 
+namespace
+{
+// Beyond this length the superclass's v . v overflows a double.
+const double SquarableLength = 1e150;
+
+double LengthOf(const double v[3])
+{
+  return std::hypot(v[0], v[1], v[2]);
+}
+
+double LongestFiniteLength(vtkDataArray* vectors)
+{
+  double longest = 0.0;
+  double v[3];
+  for (vtkIdType i = 0; i < vectors->GetNumberOfTuples(); ++i)
+  {
+    vectors->GetTuple(i, v);
+    const double length = LengthOf(v);
+    if (std::isfinite(length))
+    {
+      longest = std::max(longest, length);
+    }
+  }
+  return longest;
+}
+
+// Every vector divided by `longest` and multiplied by `length`, in that order so that nothing
+// overflows; vectors without a finite length become zero (they are not drawn).
+vtkSmartPointer<vtkDoubleArray> Rescaled(vtkDataArray* vectors, double longest, double length)
+{
+  auto rescaled = vtkSmartPointer<vtkDoubleArray>::New();
+  rescaled->SetName(vectors->GetName());
+  rescaled->SetNumberOfComponents(3);
+  rescaled->SetNumberOfTuples(vectors->GetNumberOfTuples());
+  double v[3];
+  for (vtkIdType i = 0; i < vectors->GetNumberOfTuples(); ++i)
+  {
+    vectors->GetTuple(i, v);
+    const bool finite = std::isfinite(LengthOf(v));
+    for (double& c : v)
+    {
+      c = finite ? c / longest * length : 0.0;
+    }
+    rescaled->SetTypedTuple(i, v);
+  }
+  return rescaled;
+}
+} // namespace
+
 bool cVtkFiniteGlyph3D::Execute(vtkDataSet* input, vtkInformationVector* sourceVector,
                                 vtkPolyData* output, vtkDataArray* inSScalars,
                                 vtkDataArray* inVectors)
 {
   Vectors = inVectors && inVectors->GetNumberOfComponents() == 3 ? inVectors : nullptr;
-  const bool done = Superclass::Execute(input, sourceVector, output, inSScalars, inVectors);
+  vtkSmartPointer<vtkDataArray> drawn = inVectors;
+  const double longest = Vectors ? LongestFiniteLength(Vectors) : 0.0;
+  if (longest > 0.0 && GetScaleMode() != VTK_SCALE_BY_VECTORCOMPONENTS)
+  {
+    const bool byLength = GetScaling() && GetScaleMode() == VTK_SCALE_BY_VECTOR;
+    const double diagonal = input->GetLength();
+    const double limit = MaximumLengthFraction * (diagonal > 0.0 ? diagonal : 1.0);
+    const double factor = std::abs(GetScaleFactor());
+    if (byLength && factor > 0.0 && longest > limit / factor)
+    {
+      // longest * factor may overflow; longest > limit / factor says the same.
+      drawn = Rescaled(Vectors, longest, limit / factor);
+    }
+    else if (!byLength && longest > SquarableLength)
+    {
+      // Only the directions orient the glyphs here: unit lengths keep them.
+      drawn = Rescaled(Vectors, longest, 1.0);
+    }
+  }
+  const bool done = Superclass::Execute(input, sourceVector, output, inSScalars, drawn);
   Vectors = nullptr;
   return done;
 }
@@ -29,6 +101,5 @@ int cVtkFiniteGlyph3D::IsPointVisible(vtkDataSet* input, vtkIdType point)
   }
   double v[3];
   Vectors->GetTuple(point, v);
-  // The glyph is scaled by the length, which the superclass takes as sqrt(v . v).
-  return std::isfinite(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) ? 1 : 0;
+  return std::isfinite(LengthOf(v)) ? 1 : 0;
 }

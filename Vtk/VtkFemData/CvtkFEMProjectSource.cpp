@@ -134,7 +134,8 @@ void CvtkFEMProjectSource::ComputeDisplacements()
       }
     }
     vectors->SetTypedTuple(i, u);
-    magnitudes->SetValue(i, std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]));
+    // Scaled as hypot scales, so that components beyond 1e154 do not square to infinity.
+    magnitudes->SetValue(i, std::hypot(u[0], u[1], u[2]));
   }
   DisplacementVectors = vectors;
   DisplacementMagnitudes = magnitudes;

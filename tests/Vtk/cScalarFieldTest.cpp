@@ -1,5 +1,6 @@
 #include "Vtk/cScalarField.h"
 
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -191,6 +192,63 @@ TEST(cVtkGlyph3DTest, GlyphsFollowPointVectorsFromTheGlyphSource)
   EXPECT_NEAR(bounds[1], 10.5, 1e-6) << "the second keeps unit size";
   EXPECT_NEAR(bounds[4], -1.0, 1e-6);
   EXPECT_NEAR(bounds[5], 1.0, 1e-6);
+}
+
+// Glyph points of cubes on (0, 0, 0) and (10, 0, 0) with the vectors (0, 0, 2 s) and (s, 0, 0),
+// and a third vector (inf, 0, 0) at (5, 0, 0) when `withInfinite`.
+std::vector<double> CubeGlyphPoints(double s, bool withInfinite)
+{
+  vtkNew<vtkCubeSource> cube;
+  cVtkGlyph3D glyphs(cube);
+  vtkNew<vtkPolyData> points;
+  vtkNew<vtkPoints> xyz;
+  vtkNew<vtkDoubleArray> vectors;
+  vectors->SetNumberOfComponents(3);
+  xyz->InsertNextPoint(0.0, 0.0, 0.0);
+  vectors->InsertNextTuple3(0.0, 0.0, 2.0 * s);
+  xyz->InsertNextPoint(10.0, 0.0, 0.0);
+  vectors->InsertNextTuple3(s, 0.0, 0.0);
+  if (withInfinite)
+  {
+    xyz->InsertNextPoint(5.0, 0.0, 0.0);
+    vectors->InsertNextTuple3(std::numeric_limits<double>::infinity(), 0.0, 0.0);
+  }
+  points->SetPoints(xyz);
+  points->GetPointData()->SetVectors(vectors);
+  vtkNew<vtkTrivialProducer> producer;
+  producer->SetOutput(points);
+  ConnectAlgorithms(producer, glyphs.GetInput());
+  glyphs.GetGlyphFilter()->Update();
+  vtkPolyData* output = glyphs.GetGlyphFilter()->GetOutput();
+  std::vector<double> coordinates;
+  for (vtkIdType i = 0; i < output->GetNumberOfPoints(); ++i)
+  {
+    double p[3];
+    output->GetPoint(i, p);
+    coordinates.insert(coordinates.end(), p, p + 3);
+  }
+  return coordinates;
+}
+
+// Beyond half the input's diagonal (5 here) the glyphs are shrunk alike, so that vectors of any
+// finite size, 1e305 and those whose squares overflow among them, draw the glyphs of the vectors
+// scaled until the longest is 5 long; an infinite vector alone is left out.
+TEST(cVtkGlyph3DTest, LongVectorsOfAnyFiniteSizeGiveTheSameGlyphs)
+{
+  const std::vector<double> reference = CubeGlyphPoints(2.5, false);
+  ASSERT_EQ(reference.size(), 2u * 24u * 3u);
+  for (double s : {3.0, 1e100, 1e154, 1e200, 1e305, 8e307})
+  {
+    for (bool withInfinite : {false, true})
+    {
+      const std::vector<double> glyphs = CubeGlyphPoints(s, withInfinite);
+      ASSERT_EQ(glyphs.size(), reference.size()) << s;
+      for (std::size_t i = 0; i < glyphs.size(); ++i)
+      {
+        ASSERT_NEAR(glyphs[i], reference[i], 1e-5) << s << " coordinate " << i;
+      }
+    }
+  }
 }
 
 TEST(cVtkGlyph3DTest, WithoutGlyphSourceAPlaceholderStandsIn)
