@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <vtkCellData.h>
 #include <vtkDataArray.h>
+#include <vtkDataSetAttributes.h>
 #include <vtkDoubleArray.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
@@ -36,51 +38,49 @@ double Denormalised(double t, double low, double high)
   return low * (1.0 - t) + high * t;
 }
 
+// Replaces the attributes' scalars by value(scalar) of each, as doubles under the same name.
+void ReplaceScalars(vtkDataSetAttributes* attributes, const std::function<double(double)>& value)
+{
+  vtkDataArray* scalars = attributes ? attributes->GetScalars() : nullptr;
+  if (!scalars)
+  {
+    return;
+  }
+  vtkNew<vtkDoubleArray> restored;
+  restored->SetName(scalars->GetName());
+  restored->SetNumberOfTuples(scalars->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+  {
+    restored->SetValue(i, value(scalars->GetComponent(i, 0)));
+  }
+  attributes->SetScalars(restored);
+}
+
 // Cell scalars of normalised band values back to the contour values they stand for: each is
 // the value whose normalised form lies nearest.
 void RestoreBandValues(vtkPolyData* bands, const std::vector<double>& values,
                        const std::vector<double>& normalised)
 {
-  vtkDataArray* scalars = bands ? bands->GetCellData()->GetScalars() : nullptr;
-  if (!scalars)
-  {
-    return;
-  }
-  vtkNew<vtkDoubleArray> restored;
-  restored->SetName(scalars->GetName());
-  restored->SetNumberOfTuples(scalars->GetNumberOfTuples());
-  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
-  {
-    const double t = scalars->GetComponent(i, 0);
-    std::size_t nearest = 0;
-    for (std::size_t k = 1; k < normalised.size(); ++k)
-    {
-      if (std::abs(normalised[k] - t) < std::abs(normalised[nearest] - t))
-      {
-        nearest = k;
-      }
-    }
-    restored->SetValue(i, values[nearest]);
-  }
-  bands->GetCellData()->SetScalars(restored);
+  ReplaceScalars(bands ? bands->GetCellData() : nullptr,
+                 [&](double t)
+                 {
+                   std::size_t nearest = 0;
+                   for (std::size_t k = 1; k < normalised.size(); ++k)
+                   {
+                     if (std::abs(normalised[k] - t) < std::abs(normalised[nearest] - t))
+                     {
+                       nearest = k;
+                     }
+                   }
+                   return values[nearest];
+                 });
 }
 
 // Point scalars interpolated on the normalised field back to the field's own values.
 void RestorePointValues(vtkPolyData* data, double low, double high)
 {
-  vtkDataArray* scalars = data ? data->GetPointData()->GetScalars() : nullptr;
-  if (!scalars)
-  {
-    return;
-  }
-  vtkNew<vtkDoubleArray> restored;
-  restored->SetName(scalars->GetName());
-  restored->SetNumberOfTuples(scalars->GetNumberOfTuples());
-  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
-  {
-    restored->SetValue(i, Denormalised(scalars->GetComponent(i, 0), low, high));
-  }
-  data->GetPointData()->SetScalars(restored);
+  ReplaceScalars(data ? data->GetPointData() : nullptr,
+                 [=](double v) { return Denormalised(v, low, high); });
 }
 } // namespace
 

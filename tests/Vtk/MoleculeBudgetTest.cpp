@@ -68,6 +68,27 @@ struct Window
   vtkNew<vtkRenderWindow> window;
 };
 
+// A scene in an off-screen window that, once set up, draws the case's earlier atoms (none
+// for 0).
+template <class Case> class EarlierSceneTest : public ::testing::TestWithParam<Case>
+{
+protected:
+  void SetUp() override
+  {
+    earlier = Lattice(this->GetParam().earlierAtoms);
+    scene.SetRenderWindow(w.window);
+    if (!earlier.atoms.empty())
+    {
+      ASSERT_EQ(scene.LoadMolecules(&earlier), 1);
+    }
+    w.window->Render();
+  }
+
+  Window w;
+  CVTKFemProjScene scene;
+  GLW::baseMolecularModel earlier;
+};
+
 // The text of the runtime_error that the load throws, or "" when it throws none.
 std::string LoadError(CVTKFemProjScene& scene, GLW::baseMolecularModel* model)
 {
@@ -125,24 +146,17 @@ struct RefusalCase
   std::size_t earlierAtoms; // 0: no earlier load
 };
 
-class MoleculeBudgetTest : public ::testing::TestWithParam<RefusalCase>
+// The earlier atoms are loaded under the budget too.
+class MoleculeBudgetTest : public EarlierSceneTest<RefusalCase>
 {
+protected:
+  BudgetOf budget{1024 * 1024};
 };
 
 // 1000 atoms need 16 MB; the budget is 1 MB.
 TEST_P(MoleculeBudgetTest, LoadBeyondTheBudgetIsRefusedAndTheSceneStaysAsItWas)
 {
-  Window w;
-  CVTKFemProjScene scene;
-  scene.SetRenderWindow(w.window);
-  GLW::baseMolecularModel earlier = Lattice(GetParam().earlierAtoms);
   GLW::baseMolecularModel large = Lattice(1000);
-  BudgetOf budget(1024 * 1024);
-  if (GetParam().earlierAtoms > 0)
-  {
-    ASSERT_EQ(scene.LoadMolecules(&earlier), 1);
-  }
-  w.window->Render();
   const MoleculesDrawn before(scene);
 
   CapturedVtkOutput vtkOutput;
@@ -251,7 +265,7 @@ struct FailureCase
   const char* message;
 };
 
-class MoleculeBuildFailureTest : public ::testing::TestWithParam<FailureCase>
+class MoleculeBuildFailureTest : public EarlierSceneTest<FailureCase>
 {
 };
 
@@ -259,16 +273,7 @@ class MoleculeBuildFailureTest : public ::testing::TestWithParam<FailureCase>
 // request with "invoked during another request", printed on each redraw.
 TEST_P(MoleculeBuildFailureTest, FailedBuildLeavesTheSceneAsItWasAndQuiet)
 {
-  Window w;
-  CVTKFemProjScene scene;
-  scene.SetRenderWindow(w.window);
-  GLW::baseMolecularModel earlier = Lattice(GetParam().earlierAtoms);
   GLW::baseMolecularModel failing = Lattice(3);
-  if (GetParam().earlierAtoms > 0)
-  {
-    ASSERT_EQ(scene.LoadMolecules(&earlier), 1);
-  }
-  w.window->Render();
   const MoleculesDrawn before(scene);
 
   {

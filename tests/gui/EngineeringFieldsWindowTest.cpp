@@ -12,12 +12,10 @@
 #include "gui/cKorvanVtkWindow.h"
 #include "import/CreateFileCreator.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
+#include "tests/gui/WindowTestSupport.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
-#include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkBandedPolyDataContourFilter.h>
@@ -32,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,17 +45,9 @@ public:
   using cKorvanVtkWindow::UpdateModelView;
 };
 
-class EngineeringFieldsWindowTest : public ::testing::Test
+class EngineeringFieldsWindowTest : public WindowTest<EngineeringFieldsWindow>
 {
 protected:
-  void SetUp() override
-  {
-    window = std::make_unique<EngineeringFieldsWindow>();
-    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    window->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
   void Open(const std::string& file, int fileType)
   {
     const std::string path = std::string(KORVAN_TEST_DATA) + "/" + file;
@@ -95,8 +84,6 @@ protected:
     const QString shot = QString("EngineeringFields_%1.png").arg(name);
     EXPECT_TRUE(window->grab().toImage().save(shot)) << shot.toStdString();
   }
-
-  std::unique_ptr<EngineeringFieldsWindow> window;
 };
 
 void ExpectDistinctNeighbours(const std::vector<std::string>& labels)

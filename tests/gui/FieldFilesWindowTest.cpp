@@ -8,14 +8,11 @@
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cKorvanVtkWindow.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
+#include "tests/gui/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkLookupTable.h>
@@ -26,7 +23,6 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -81,51 +77,13 @@ void PrintTo(const FileCase& c, std::ostream* out)
   *out << c.name;
 }
 
-class FieldFilesWindowTest : public ::testing::TestWithParam<FileCase>
-{
-protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(scratch.isValid());
-    window = std::make_unique<FieldFilesWindow>();
-    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    window->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
-  // Share of sampled pixels of the VTK widget that are not the background.
-  double DrawnShare()
-  {
-    const QImage image = window->GetVtkWidget()->grab().toImage();
-    const QColor background(128, 179, 204);
-    int drawn = 0;
-    int samples = 0;
-    for (int y = 0; y < image.height(); y += 8)
-    {
-      for (int x = 0; x < image.width(); x += 8)
-      {
-        const QColor c = image.pixelColor(x, y);
-        drawn += std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                     std::abs(c.blue() - background.blue()) >
-                 12;
-        ++samples;
-      }
-    }
-    return samples ? double(drawn) / samples : 0.0;
-  }
-
-  QTemporaryDir scratch;
-  std::unique_ptr<FieldFilesWindow> window;
-};
+using FieldFilesWindowTest = WindowTest<FieldFilesWindow, ::testing::TestWithParam<FileCase>>;
 
 TEST_P(FieldFilesWindowTest, OpensShowingTheModelWithoutVtkOutput)
 {
   const FileCase& c = GetParam();
   const QString path = scratch.filePath(QString(c.name) + ".msh");
-  {
-    std::ofstream out(QFile::encodeName(path).constData());
-    out << c.text();
-  }
+  WriteText(path, c.text());
 
   CapturedVtkOutput output;
   ASSERT_NO_THROW(window->loadFemData(QFile::encodeName(path).constData(), 1));
@@ -137,7 +95,7 @@ TEST_P(FieldFilesWindowTest, OpensShowingTheModelWithoutVtkOutput)
   ASSERT_NE(field, nullptr);
   const double* range = field->GetLookupTable()->GetRange();
   EXPECT_TRUE(std::isfinite(range[0]) && std::isfinite(range[1]));
-  EXPECT_GT(DrawnShare(), 0.05);
+  EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.05);
   EXPECT_TRUE(window->isVisible());
 
   const QString shot = QString("FieldFiles_%1.png").arg(c.name);

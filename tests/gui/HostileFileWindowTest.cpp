@@ -6,31 +6,20 @@
 #include "Vtk/cVtkFemViewObject.h"
 #include "fe/CFEMProject1.h"
 #include "gui/MainWindow.h"
-#include "gui/MyFileDialog.h"
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cKorvanVtkWindow.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,55 +29,6 @@ namespace
 
 constexpr int NativeTypeIndex = 0;
 constexpr int PatranTypeIndex = 2;
-
-ModalDriver::Handler ChooseFile(const QString& path, int fileTypeIndex)
-{
-  return [=](QWidget* modal)
-  {
-    auto* dialog = qobject_cast<MyFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-    dialog->GetFileTypeBox()->setCurrentIndex(fileTypeIndex);
-    const QFileInfo file(path);
-    dialog->setDirectory(file.absolutePath());
-    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(nameEdit, nullptr);
-    nameEdit->setText(file.fileName());
-    static_cast<QDialog*>(dialog)->accept();
-  };
-}
-
-// What a message box showed, and where.
-struct BoxSeen
-{
-  QString title;
-  QString text;
-  bool wrapped = false;
-  QRect frame;
-};
-
-// Reads the box, saves its picture and the window's behind it, and closes it.
-ModalDriver::Handler ReadBox(BoxSeen* seen, QWidget* window, const QString& shotName)
-{
-  return [=](QWidget* modal)
-  {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr) << modal->metaObject()->className();
-    seen->title = box->windowTitle();
-    // Zero-width spaces only let the box wrap a long word; what it says is the rest.
-    seen->text = box->text().remove(QChar(0x200B));
-    seen->wrapped = box->text().contains(QChar(0x200B));
-    seen->frame = box->frameGeometry();
-    EXPECT_TRUE(box->grab().toImage().save(shotName + "_box.png"));
-    EXPECT_TRUE(window->grab().toImage().save(shotName + "_window.png"));
-    box->accept();
-  };
-}
-
-void WriteText(const QString& path, const std::string& text)
-{
-  std::ofstream out(QFile::encodeName(path).constData(), std::ios::binary);
-  out << text;
-}
 
 std::string PatranHeader(int it, int id, int iv, int kc, int n1 = 0, int n2 = 0)
 {
@@ -116,71 +56,28 @@ public:
   using cKorvanVtkWindow::UpdateModelView;
 };
 
-class HostileFileWindowTest : public ::testing::Test
+class HostileFileWindowTest : public WindowTest<TestWindow>
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(scratch.isValid());
-    window = std::make_unique<TestWindow>();
-    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    window->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
-  QAction* Action(const QString& text) const
-  {
-    for (QAction* action : window->findChildren<QAction*>())
-    {
-      if (action->text() == text)
-      {
-        return action;
-      }
-    }
-    return nullptr;
-  }
-
   // Opens a file through "Load FEM"; the handlers answer the dialog and the boxes after it.
   int Open(std::vector<ModalDriver::Handler> handlers)
   {
-    QAction* action = Action("Load FEM");
-    EXPECT_NE(action, nullptr);
-    if (action == nullptr)
-    {
-      return -1;
-    }
-    ModalDriver driver(std::move(handlers));
-    action->trigger();
-    QApplication::processEvents();
-    EXPECT_TRUE(driver.Done());
-    return driver.Unexpected();
+    return RunAction(window.get(), "Load FEM", std::move(handlers));
   }
 
-  // Share of sampled pixels of the VTK widget that are not the background.
+  // The box and the window behind it, saved under the name.
+  BoxShots Shots(const QString& name) const
+  {
+    return {name + "_box.png", name + "_window.png", window.get()};
+  }
+
+  // Share of the VTK view drawn, once the model view is brought up to date.
   double DrawnShare()
   {
     window->UpdateModelView();
     QApplication::processEvents();
-    const QImage image = window->GetVtkWidget()->grab().toImage();
-    const QColor background(128, 179, 204);
-    int drawn = 0;
-    int samples = 0;
-    for (int y = 0; y < image.height(); y += 8)
-    {
-      for (int x = 0; x < image.width(); x += 8)
-      {
-        const QColor c = image.pixelColor(x, y);
-        drawn += std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                     std::abs(c.blue() - background.blue()) >
-                 12;
-        ++samples;
-      }
-    }
-    return samples ? double(drawn) / samples : 0.0;
+    return ::DrawnShare(window->GetVtkWidget());
   }
-
-  QTemporaryDir scratch;
-  std::unique_ptr<TestWindow> window;
 };
 
 TEST_F(HostileFileWindowTest, TenMegabyteWordGivesAShortErrorAndKeepsTheModel)
@@ -196,9 +93,8 @@ TEST_F(HostileFileWindowTest, TenMegabyteWordGivesAShortErrorAndKeepsTheModel)
   const QString path = scratch.filePath("huge_word.txt");
   WriteText(path, "title huge\n0 atomtypes\n2 nodes\n0 0 0\n" + word + " 0 0\n");
   BoxSeen seen;
-  ASSERT_EQ(Open({ChooseFile(path, NativeTypeIndex),
-                  ReadBox(&seen, window.get(), "HostileFile_huge_word")}),
-            0);
+  ASSERT_EQ(
+      Open({ChooseFile(path, NativeTypeIndex), ReadBox(&seen, Shots("HostileFile_huge_word"))}), 0);
 
   const QString expected = "FE exception:bad number :" + QString(80, 'w') +
                            "... (10485760 characters) in section :nodes";
@@ -221,7 +117,7 @@ TEST_F(HostileFileWindowTest, PatranFileCutShortIsDrawnAndItsWarningShown)
   CoutCapture log;
   BoxSeen seen;
   ASSERT_EQ(Open({ChooseFile(path, PatranTypeIndex),
-                  ReadBox(&seen, window.get(), "HostileFile_patran_cut_short")}),
+                  ReadBox(&seen, Shots("HostileFile_patran_cut_short"))}),
             0);
 
   EXPECT_EQ(seen.title, "Model loaded with warnings");

@@ -18,6 +18,7 @@
 #include "gui/cVTKRendererControl.h"
 #include "import/baseMolecularModel.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TextLines.h"
 
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -37,7 +37,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -83,44 +82,18 @@ public:
   using cKorvanVtkWindow::UpdateModelView;
 };
 
-ModalDriver::Handler ChooseFile(const QString& path, int fileTypeIndex, QString* filter = nullptr)
-{
-  return [=](QWidget* modal)
-  {
-    auto* dialog = qobject_cast<MyFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-    if (filter != nullptr)
-    {
-      *filter = dialog->selectedNameFilter();
-    }
-    dialog->GetFileTypeBox()->setCurrentIndex(fileTypeIndex);
-    const QFileInfo file(path);
-    dialog->setDirectory(file.absolutePath());
-    // Typed in as a user would: selectFile leaves a focused name field alone.
-    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(nameEdit, nullptr);
-    nameEdit->setText(file.fileName());
-    static_cast<QDialog*>(dialog)->accept();
-  };
-}
-
-ModalDriver::Handler CancelDialog()
-{
-  return [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
-}
-
 ModalDriver::Handler ReadMessage(QString* text, QString* title = nullptr)
 {
+  auto seen = std::make_shared<BoxSeen>();
+  const ModalDriver::Handler read = ReadBox(seen.get());
   return [=](QWidget* modal)
   {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr) << modal->metaObject()->className();
-    *text = box->text();
+    read(modal);
+    *text = seen->text;
     if (title != nullptr)
     {
-      *title = box->windowTitle();
+      *title = seen->title;
     }
-    box->accept();
   };
 }
 
@@ -130,12 +103,6 @@ std::string ReadText(const QString& path)
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-void WriteText(const QString& path, const std::string& text)
-{
-  std::ofstream out(QFile::encodeName(path).constData());
-  out << text;
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
@@ -148,45 +115,15 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public WindowTest<TestWindow>
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(scratch.isValid());
-    window = std::make_unique<TestWindow>();
-    // Nothing enlarges a maximised window without a window manager.
-    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    window->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
-
-  QAction* Action(const QString& text) const
-  {
-    for (QAction* action : window->findChildren<QAction*>())
-    {
-      if (action->text() == text)
-      {
-        return action;
-      }
-    }
-    return nullptr;
-  }
+  QAction* Action(const QString& text) const { return FindAction(window.get(), text); }
 
   // Triggers an action whose slot runs modal widgets, answered in order by the handlers.
   int Run(const QString& actionText, std::vector<ModalDriver::Handler> handlers)
   {
-    QAction* action = Action(actionText);
-    EXPECT_NE(action, nullptr) << actionText.toStdString();
-    if (action == nullptr)
-    {
-      return -1;
-    }
-    ModalDriver driver(std::move(handlers));
-    action->trigger();
-    QApplication::processEvents();
-    EXPECT_TRUE(driver.Done());
-    return driver.Unexpected();
+    return RunAction(window.get(), actionText, std::move(handlers));
   }
 
   int OpenFem(const QString& path, int fileType)
@@ -242,28 +179,19 @@ protected:
     QApplication::processEvents();
     QVTKOpenGLNativeWidget* widget = window->GetVtkWidget();
     const QImage image = widget->grab().toImage();
-    const QColor background(128, 179, 204);
     int differing = 0;
     for (int dy = -20; dy <= 20; dy += 10)
     {
       for (int dx = -20; dx <= 20; dx += 10)
       {
-        const QColor c = image.pixelColor(image.width() / 2 + dx, image.height() / 2 + dy);
-        if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                std::abs(c.blue() - background.blue()) >
-            12)
-        {
-          ++differing;
-        }
+        differing +=
+            !IsBackground(image.pixelColor(image.width() / 2 + dx, image.height() / 2 + dy));
       }
     }
     return differing > 0;
   }
 
   QString Data(const char* file) const { return DataDir + "/" + file; }
-
-  QTemporaryDir scratch;
-  std::unique_ptr<TestWindow> window;
 };
 
 struct MenuCase

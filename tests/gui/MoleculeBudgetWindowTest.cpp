@@ -2,24 +2,19 @@
 #include "Vtk/VtkMolecule/cVtkMoleculeModelSource.h"
 #include "Vtk/cVtkGlyph3D.h"
 #include "fe/CMemoryBudget.h"
-#include "gui/MyFileDialog.h"
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cKorvanVtkWindow.h"
 #include "import/baseMolecularModel.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/WindowTestSupport.h"
 #include "tests/support/AddressSpaceCap.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkActorCollection.h>
@@ -48,32 +43,15 @@ public:
   using cKorvanVtkWindow::UpdateModelView;
 };
 
-// Types the file's name into the dialog and accepts it.
-ModalDriver::Handler ChooseFile(const QString& path)
-{
-  return [=](QWidget* modal)
-  {
-    auto* dialog = qobject_cast<MyFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-    const QFileInfo file(path);
-    dialog->setDirectory(file.absolutePath());
-    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(nameEdit, nullptr);
-    nameEdit->setText(file.fileName());
-    static_cast<QDialog*>(dialog)->accept();
-  };
-}
-
 // Reads the box's text and keeps a picture of it before closing it.
 ModalDriver::Handler ReadMessage(QString* text, const QString& picture)
 {
+  auto seen = std::make_shared<BoxSeen>();
+  const ModalDriver::Handler read = ReadBox(seen.get(), {picture, {}, nullptr});
   return [=](QWidget* modal)
   {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr) << modal->metaObject()->className();
-    *text = box->text();
-    EXPECT_TRUE(box->grab().toImage().save(picture));
-    box->accept();
+    read(modal);
+    *text = seen->text;
   };
 }
 
@@ -84,40 +62,16 @@ struct RefusalCase
   vtkIdType earlierAtoms;
 };
 
-class MoleculeBudgetWindowTest : public ::testing::TestWithParam<RefusalCase>
+class MoleculeBudgetWindowTest
+    : public WindowTest<MoleculeWindow, ::testing::TestWithParam<RefusalCase>>
 {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(scratch.isValid());
-    window = std::make_unique<MoleculeWindow>();
-    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    window->showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  }
   void TearDown() override { CMemoryBudget::SetBytes(0); }
 
   int LoadMolecules(std::vector<ModalDriver::Handler> handlers)
   {
-    QAction* load = nullptr;
-    for (QAction* action : window->findChildren<QAction*>())
-    {
-      load = action->text() == "&Load Molecules" ? action : load;
-    }
-    EXPECT_NE(load, nullptr);
-    if (load == nullptr)
-    {
-      return -1;
-    }
-    ModalDriver driver(std::move(handlers));
-    load->trigger();
-    QApplication::processEvents();
-    EXPECT_TRUE(driver.Done());
-    return driver.Unexpected();
+    return RunAction(window.get(), "&Load Molecules", std::move(handlers));
   }
-
-  QTemporaryDir scratch;
-  std::unique_ptr<MoleculeWindow> window;
 };
 
 // 1000 atoms need 16 MB of spheres; the budget is 1 MB.
