@@ -3,6 +3,7 @@
 // solved model with displacements near 1e305 shows what the same model near 1 shows. The
 // images go to render_images/ beside the test program.
 #include "Vtk/CVTKFemProjScene.h"
+#include "tests/Vtk/RenderImages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,15 +97,6 @@ std::vector<double> PointsOf(vtkPolyData* data)
   return points;
 }
 
-fs::path ImageDirectory()
-{
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  const fs::path directory = (error ? fs::current_path() : program.parent_path()) / "render_images";
-  fs::create_directories(directory);
-  return directory;
-}
-
 // Renders the project (solved and with its displacements shown when `displacements`) and
 // reads back what it drew; the image is written as render_images/NAME.png.
 Picture Draw(CFEMProject1& project, bool displacements, const std::string& name)
@@ -184,7 +176,7 @@ Picture Draw(CFEMProject1& project, bool displacements, const std::string& name)
     grab->Update();
     vtkNew<vtkPNGWriter> writer;
     writer->SetInputConnection(grab->GetOutputPort());
-    writer->SetFileName((ImageDirectory() / (name + ".png")).c_str());
+    writer->SetFileName((RenderImageDirectory() / (name + ".png")).c_str());
     writer->Write();
     auto* rgb = vtkUnsignedCharArray::SafeDownCast(grab->GetOutput()->GetPointData()->GetScalars());
     for (int y = 0; rgb && y < ImageHeight; ++y)

@@ -3,6 +3,7 @@
 // (render_images/) so they can be looked at; setting KORVAN_UPDATE_BASELINES=1 copies the image
 // over the baseline instead of comparing.
 #include "Vtk/CVTKFemProjScene.h"
+#include "tests/Vtk/RenderImages.h"
 
 #include <unistd.h>
 
@@ -216,15 +217,6 @@ std::string PrintCaseName(const ::testing::TestParamInfo<RenderCase>& info)
   return info.param.name;
 }
 
-fs::path ImageDirectory()
-{
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  const fs::path directory = (error ? fs::current_path() : program.parent_path()) / "render_images";
-  fs::create_directories(directory);
-  return directory;
-}
-
 vtkSmartPointer<vtkImageData> Capture(vtkRenderWindow* window)
 {
   vtkNew<vtkWindowToImageFilter> grab;
@@ -307,7 +299,7 @@ TEST_P(RenderBaselineTest, MatchesBaseline)
   ASSERT_EQ(dims[0], ImageWidth);
   ASSERT_EQ(dims[1], ImageHeight);
 
-  const fs::path made = ImageDirectory() / (std::string(c.name) + ".png");
+  const fs::path made = RenderImageDirectory() / (std::string(c.name) + ".png");
   WritePng(image, made);
 
   // The top-left corner is background; a good part of the image is not.
@@ -340,7 +332,7 @@ TEST_P(RenderBaselineTest, MatchesBaseline)
 
   const Difference d = Compare(image, expected);
   RecordProperty("image_error", std::to_string(d.error));
-  const fs::path differences = ImageDirectory() / (std::string(c.name) + ".diff.png");
+  const fs::path differences = RenderImageDirectory() / (std::string(c.name) + ".diff.png");
   WritePng(d.image, differences);
   EXPECT_LE(d.error, MaxImageError) << "image made: " << made << ", differences: " << differences;
 }
@@ -379,7 +371,7 @@ TEST_P(PointsColourTest, NodesShowThePointsViewColour)
   c.build(stage);
   stage.window->Render();
   vtkSmartPointer<vtkImageData> image = Capture(stage.window);
-  WritePng(image, ImageDirectory() / (std::string(c.name) + "_points.png"));
+  WritePng(image, RenderImageDirectory() / (std::string(c.name) + "_points.png"));
 
   vtkRenderer* renderer = stage.scene->GetRenderer();
   vtkMapper* mapper = stage.scene->GetFemView()->GetPointsView()->GetMapper();
