@@ -88,6 +88,12 @@ unsigned QuotaOfVersion1(const std::string& directory)
   return QuotaProcessors(quota, period);
 }
 
+// The lower of two quotas, where 0 is none.
+unsigned Lowest(unsigned a, unsigned b)
+{
+  return a == 0 ? b : b == 0 ? a : std::min(a, b);
+}
+
 // The tightest quota of the cgroup at `path` below `mount` and of its ancestors up to the mount:
 // a quota anywhere above a cgroup limits it too. Inside a container the path may name a cgroup
 // the container's mount does not show; its ancestors down to the mount's root still count.
@@ -105,16 +111,9 @@ unsigned TightestQuota(const std::string& mount, const std::string& path,
     std::string directory = mount;
     for (std::size_t k = 0; k < depth; ++k)
       directory += "/" + parts[k];
-    const unsigned quota = quotaOf(directory);
-    if (quota > 0 && (tightest == 0 || quota < tightest))
-      tightest = quota;
+    tightest = Lowest(tightest, quotaOf(directory));
   }
   return tightest;
-}
-
-unsigned Lowest(unsigned a, unsigned b)
-{
-  return a == 0 ? b : b == 0 ? a : std::min(a, b);
 }
 } // namespace
 

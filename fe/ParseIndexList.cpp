@@ -1,6 +1,7 @@
 #include "fe/ParseIndexList.h"
 
 #include "fe/CFEException.h"
+#include "fe/MessageText.h"
 
 #include <cctype>
 #include <limits>
@@ -54,14 +55,14 @@ bool ReadInteger(const std::string& text, std::size_t& pos, long long& value)
 
 [[noreturn]] void ThrowMalformed(const std::string& text)
 {
-  throw CFEException("malformed list :" + text);
+  throw CFEException("malformed list :" + QuoteForMessage(text));
 }
 
 std::size_t CheckedIndex(long long index, std::size_t sourceSize, const std::string& text)
 {
   if (index < 0 || static_cast<unsigned long long>(index) >= sourceSize)
   {
-    throw CFEException("index out of range in list :" + text);
+    throw CFEException("index out of range in list :" + QuoteForMessage(text));
   }
   return static_cast<std::size_t>(index);
 }

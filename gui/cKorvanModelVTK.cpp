@@ -1,9 +1,9 @@
 #include "gui/cKorvanModelVTK.h"
 
 #include "fe/CFEMProject1.h"
+#include "fe/MessageText.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
-#include "import/MessageText.h"
 #include "import/baseMolecularModel.h"
 
 #include <fstream>

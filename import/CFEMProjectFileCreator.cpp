@@ -10,14 +10,14 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/CSkyLineCholesky.h"
+#include "fe/MessageText.h"
 #include "fe/ParseIndexList.h"
-#include "import/MessageText.h"
+#include "import/DecimalNumber.h"
 #include "logging/Logger.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -46,24 +46,10 @@ bool ParseNumber(const std::string& token, double& value)
   {
     return false;
   }
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (end != last)
-  {
-    return false;
-  }
-  if (error == std::errc::result_out_of_range)
-  {
-    // The stream takes an underflow as the nearest double (0 or a subnormal) and fails only on
-    // overflow; strtod rounds the same way and returns HUGE_VAL on overflow.
-    const double rounded = std::strtod(first, nullptr);
-    if (!std::isfinite(rounded))
-    {
-      return false;
-    }
-    value = rounded;
-    return true;
-  }
-  return error == std::errc();
+  // The stream takes an underflow as the nearest double (0 or a subnormal) and fails only on
+  // overflow.
+  const auto [end, error] = ReadDecimal(first, last, value);
+  return error == std::errc() && end == last && std::isfinite(value);
 }
 
 // Counts and indices: no sign but an optional '+', so "-1" is refused instead of wrapping.
@@ -94,22 +80,6 @@ bool IsLaterSectionWord(const std::string& word, const char* keyword)
     later = later || std::strcmp(sectionWord, keyword) == 0;
   }
   return false;
-}
-
-// Errors of the core end with the word they refuse, copied whole; a word of the file is quoted
-// there instead, so a huge word or one with a NUL byte gives a short, whole message.
-[[noreturn]] void RethrowQuoting(const CFEException& error, const std::string& word)
-{
-  static const std::size_t prefixLength = std::strlen("FE exception:");
-  const std::string shown = word.substr(0, word.find('\0'));
-  const char* const text = error.what();
-  const std::size_t length = std::strlen(text);
-  if (length < prefixLength + shown.size() || std::string(text + length - shown.size()) != shown)
-  {
-    throw error;
-  }
-  throw CFEException(std::string(text + prefixLength, length - prefixLength - shown.size()) +
-                     QuoteForMessage(word));
 }
 
 template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_ptr<U> object)
@@ -397,9 +367,10 @@ private:
       {
         created.reset(CShapeFunctionsFactory::Create(familyName));
       }
-      catch (const CFEException& error)
+      catch (const CFEException&)
       {
-        RethrowQuoting(error, familyName);
+        // The factory appends the name whole; a word of the file is quoted short.
+        throw CFEException("Unknown shape functions type:" + QuoteForMessage(familyName));
       }
       CShapeFunctions* family = Adopt(project.shapeFunctions, std::move(created));
       const int nodeCount = family->GetNumberOfNodes();
@@ -524,7 +495,7 @@ private:
     }
     ExpectWord(sectionError);
     std::vector<CFiniteElement*> selected;
-    SelectByList(word, project.elements, selected);
+    ParseIndexList(word, project.elements, selected);
     for (CFiniteElement* element : selected)
     {
       element->material = found->second;
@@ -577,7 +548,7 @@ private:
       double value = 0.0;
       ExpectNumber(value, sectionError);
       selected.clear();
-      SelectByList(list, equationDOFs, selected);
+      ParseIndexList(list, equationDOFs, selected);
       if (subcommand != "fixed" && subcommand != "loaded")
       {
         throw CFEException("unknown DOF subcommand :" + QuoteForMessage(subcommand));
@@ -597,7 +568,7 @@ private:
     if (selector == "nodal")
     {
       ExpectWord(sectionError);
-      SelectByList(word, project.nodes, selected);
+      ParseIndexList(word, project.nodes, selected);
     }
     else if (selector == "nearest_node")
     {
@@ -732,20 +703,6 @@ private:
           }
         }
       }
-    }
-  }
-
-  template <typename T>
-  void SelectByList(const std::string& list, const std::vector<T*>& source,
-                    std::vector<T*>& selected)
-  {
-    try
-    {
-      ParseIndexList(list, source, selected);
-    }
-    catch (const CFEException& error)
-    {
-      RethrowQuoting(error, list);
     }
   }
 

@@ -1,6 +1,6 @@
 #include "import/InputFile.h"
 
-#include "import/MessageText.h"
+#include "fe/MessageText.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,9 @@
 #include "import/MeshFileGrammar.h"
 
+#include "fe/MessageText.h"
 #include "import/DataFieldBuilder.h"
+#include "import/DecimalNumber.h"
 #include "import/ElementVectorBuilder.h"
-#include "import/MessageText.h"
 #include "import/cKorvanProjectBuilder_GMSH.h"
 
 #include <boost/fusion/include/adapt_struct.hpp>
@@ -14,10 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <iomanip>
-#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -30,60 +28,6 @@ namespace
 {
 // Any character but white space and "$": the words of unknown and physical-names sections.
 const auto WordCharacter = qi::copy(qi::standard::char_ - qi::ascii::space - '$');
-
-bool IsDigit(char c)
-{
-  return c >= '0' && c <= '9';
-}
-
-// What a number that a double cannot hold stands for: infinity when its decimal exponent is
-// positive, zero when negative. Beyond the range of a double the sign of the exponent is never
-// in doubt.
-double OutOfRangeValue(const char* first, const char* last)
-{
-  const char* p = first;
-  while (p != last && *p == '0')
-  {
-    ++p;
-  }
-  long long magnitude = 0;
-  bool nonZero = false;
-  for (; p != last && IsDigit(*p); ++p)
-  {
-    ++magnitude;
-    nonZero = true;
-  }
-  if (p != last && *p == '.')
-  {
-    ++p;
-    for (; p != last && IsDigit(*p); ++p)
-    {
-      if (*p != '0')
-      {
-        nonZero = true;
-        break;
-      }
-      magnitude -= nonZero ? 0 : 1;
-    }
-    while (p != last && IsDigit(*p))
-    {
-      ++p;
-    }
-  }
-  long long exponent = 0;
-  if (p != last && (*p == 'e' || *p == 'E'))
-  {
-    ++p;
-    const bool negative = p != last && *p == '-';
-    p += p != last && (*p == '-' || *p == '+') ? 1 : 0;
-    for (; p != last && IsDigit(*p); ++p)
-    {
-      exponent = std::min(exponent * 10 + (*p - '0'), 1000000000LL);
-    }
-    exponent = negative ? -exponent : exponent;
-  }
-  return nonZero && magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-}
 
 // Reads a real at first in the syntax of Spirit's double parser (a sign, digits with an
 // optional point and exponent, or nan, inf and infinity in any case) and returns the end of
@@ -99,14 +43,10 @@ const char* ReadReal(const char* first, const char* last, double& value)
   {
     return nullptr;
   }
-  const auto [end, error] = std::from_chars(p, last, value, std::chars_format::general);
-  if (error == std::errc::invalid_argument)
+  const auto [end, error] = ReadDecimal(p, last, value);
+  if (error != std::errc())
   {
     return nullptr;
-  }
-  if (error == std::errc::result_out_of_range)
-  {
-    value = OutOfRangeValue(p, end);
   }
   value = negative ? -value : value;
   return end;

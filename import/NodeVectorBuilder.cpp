@@ -1,7 +1,7 @@
 #include "import/NodeVectorBuilder.h"
 
 #include "fe/CNode.h"
-#include "import/MessageText.h"
+#include "fe/MessageText.h"
 
 #include <algorithm>
 #include <cmath>

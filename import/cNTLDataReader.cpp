@@ -6,7 +6,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctions.h"
 #include "fe/CShapeFunctionsFactory.h"
-#include "import/MessageText.h"
+#include "fe/MessageText.h"
 #include "logging/Logger.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "import/MessageText.h"
+#include "fe/MessageText.h"
 #include "import/InputFile.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "import/MessageText.h"
+#include "fe/MessageText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <charconv>
+
+// Reads a real at first as std::from_chars does (an optional '-', decimal digits with an optional
+// point and exponent, or inf and nan), except that a value beyond the range of a double is no
+// failure: it reads as the stream reads it, infinity when its decimal exponent is positive and
+// zero when negative, with its sign. Unlike strtod it does not depend on the locale, which the
+// window sets to the user's.
+std::from_chars_result ReadDecimal(const char* first, const char* last, double& value);
