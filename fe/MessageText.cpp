@@ -28,3 +28,8 @@ std::string QuoteForMessage(std::string_view text)
   }
   return quoted;
 }
+
+std::string QuoteFileName(std::string_view path)
+{
+  return QuoteForMessage(path);
+}

@@ -9,3 +9,6 @@
 // megabytes long or cut it at a NUL byte.
 constexpr std::size_t QuotedLength = 80;
 std::string QuoteForMessage(std::string_view text);
+
+// A file name the user chose, as a message shows it.
+std::string QuoteFileName(std::string_view path);

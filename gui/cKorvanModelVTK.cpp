@@ -51,7 +51,7 @@ std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const ch
     // The atoms read so far go first, so the message has room.
     const std::size_t atoms = loaded->atoms.size();
     loaded.reset();
-    throw std::runtime_error("Cannot read " + QuoteForMessage(fileName) +
+    throw std::runtime_error("Cannot read " + QuoteFileName(fileName) +
                              ": the memory ran out after " + std::to_string(atoms) + " atoms");
   }
   std::unique_ptr<GLW::baseMolecularModel> previous(molecularModel);

@@ -12,7 +12,7 @@ namespace
 {
 [[noreturn]] void Refuse(const std::string& fileName, const char* reason)
 {
-  throw std::runtime_error("Cannot open " + QuoteForMessage(fileName) + ": " + reason);
+  throw std::runtime_error("Cannot open " + QuoteFileName(fileName) + ": " + reason);
 }
 } // namespace
 
