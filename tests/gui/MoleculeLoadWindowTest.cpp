@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace
@@ -88,6 +89,12 @@ struct FailedLoadCase
   // Atoms drawn after the load; 0 when it fails and the earlier three stay.
   std::size_t atomsRead;
 };
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const FailedLoadCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class MoleculeLoadWindowTest
     : public WindowTest<TestWindow, ::testing::TestWithParam<FailedLoadCase>>

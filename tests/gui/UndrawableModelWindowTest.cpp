@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -71,6 +72,12 @@ struct UndrawableCase
   // What the box says cannot be drawn.
   const char* elements;
 };
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const UndrawableCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class UndrawableModelWindowTest
     : public WindowTest<TestWindow, ::testing::TestWithParam<UndrawableCase>>

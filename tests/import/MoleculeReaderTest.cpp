@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ struct ReadCase
   std::size_t line;
   const char* field;
 };
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 void ExpectAtoms(const std::vector<GLW::atom>& expected, const std::vector<GLW::atom>& actual)
 {
