@@ -1,11 +1,15 @@
 #include "gui/cKorvanModelVTK.h"
 
 #include "fe/CFEMProject1.h"
+#include "fe/CMemoryBudget.h"
 #include "fe/MessageText.h"
+#include "gui/MoleculeFileReport.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
+#include "import/InputFile.h"
 #include "import/baseMolecularModel.h"
 
+#include <cstdint>
 #include <fstream>
 #include <new>
 #include <stdexcept>
@@ -19,14 +23,19 @@ cKorvanModelVTK::~cKorvanModelVTK()
   delete molecularModel;
 }
 
-void cKorvanModelVTK::LoadProject(const char* fileName, int fileType)
+void cKorvanModelVTK::LoadProject(const char* fileName, int fileType, const ProjectCheck& check)
 {
   std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(fileType));
   // A failed read leaves the creator holding nothing: it deletes the partly read project.
   creator->LoadFromFile(std::string(fileName));
-  CFEMProject1* loaded = creator->GetProject();
+  // Declared after the creator, so a refused project goes before what its reader keeps for it.
+  std::unique_ptr<CFEMProject1> loaded(creator->GetProject());
+  if (check && loaded)
+  {
+    check(*loaded, std::string(fileName), fileType);
+  }
   delete project;
-  project = loaded;
+  project = loaded.release();
   loadWarnings = creator->GetWarnings();
 }
 
@@ -40,11 +49,22 @@ void cKorvanModelVTK::Solve()
 
 std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const char* fileName)
 {
+  std::ifstream in = OpenInputFile(fileName);
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  const std::string refusal = MoleculeFileSizeRefusal(
+      fileName, size > 0 ? static_cast<std::uint64_t>(size) : 0, CMemoryBudget::Bytes());
+  if (!refusal.empty())
+  {
+    throw std::runtime_error(refusal);
+  }
+
   auto loaded = std::make_unique<GLW::baseMolecularModel>();
-  std::ifstream in(fileName);
+  GLW::ReadStop stop;
   try
   {
-    loaded->Read(in);
+    loaded->Read(in, stop);
   }
   catch (const std::bad_alloc&)
   {
@@ -54,6 +74,16 @@ std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const ch
     throw std::runtime_error("Cannot read " + QuoteFileName(fileName) +
                              ": the memory ran out after " + std::to_string(atoms) + " atoms");
   }
+  if (loaded->atoms.empty())
+  {
+    throw std::runtime_error(NoAtomsMessage(fileName, stop));
+  }
+  moleculeWarnings.clear();
+  const std::string warning = PartialReadWarning(stop, loaded->atoms.size());
+  if (!warning.empty())
+  {
+    moleculeWarnings.push_back(warning);
+  }
   std::unique_ptr<GLW::baseMolecularModel> previous(molecularModel);
   molecularModel = loaded.release();
   return previous;
@@ -61,6 +91,7 @@ std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const ch
 
 void cKorvanModelVTK::RestoreMolecules(std::unique_ptr<GLW::baseMolecularModel> previous)
 {
+  moleculeWarnings.clear();
   delete molecularModel;
   molecularModel = previous.release();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,19 +22,31 @@ public:
   cKorvanModelVTK& operator=(const cKorvanModelVTK&) = delete;
   virtual ~cKorvanModelVTK();
 
+  // Looks at a project read from fileName (of the file type) before it becomes current, and
+  // throws to refuse it.
+  using ProjectCheck =
+      std::function<void(const CFEMProject1& project, const std::string& fileName, int fileType)>;
+
   // File types: 1 Gmsh MSH 2, 2 Patran neutral, anything else the native text format. Throws
-  // what the reader throws; the current project then stays current and untouched.
-  void LoadProject(const char* fileName, int fileType);
+  // what the reader or the check throws; the current project then stays current and untouched,
+  // and the project read is deleted.
+  void LoadProject(const char* fileName, int fileType, const ProjectCheck& check = nullptr);
   // The warnings of the last load that succeeded (what its reader dropped); empty when it read
   // the whole file.
   const std::vector<std::string>& GetLoadWarnings() const { return loadWarnings; }
   // Solves the current project; nothing without one. Throws what the solver throws.
   void Solve();
   // Reads a new molecular model and makes it current. The one it replaces is handed back, so
-  // that whoever shows it can switch to the new one before the old one is deleted. A file that
-  // cannot be read gives an empty model. When the memory runs out while reading, throws
-  // std::runtime_error naming the file and the atoms read; the current model stays.
+  // that whoever shows it can switch to the new one before the old one is deleted. Throws
+  // std::runtime_error, and the current model stays, for a file that cannot be opened ("Cannot
+  // open FILE: REASON", a FIFO or device among them, which is never opened), a file whose size
+  // alone says its spheres pass the memory budget (refused before reading), a file without a
+  // readable atom (naming the file and the line), and a read that runs out of memory (naming the
+  // file and the atoms read). A file read only in part gives the atoms before the fault and a
+  // warning.
   std::unique_ptr<GLW::baseMolecularModel> LoadMolecules(const char* fileName);
+  // The warnings of the last molecule load that succeeded: empty when it read the whole file.
+  const std::vector<std::string>& GetMoleculeWarnings() const { return moleculeWarnings; }
   // Makes the model that LoadMolecules handed back current again and deletes the one it read:
   // for a load the scene refused, which still shows the earlier model.
   void RestoreMolecules(std::unique_ptr<GLW::baseMolecularModel> previous);
@@ -45,4 +58,5 @@ private:
   CFEMProject1* project;
   GLW::baseMolecularModel* molecularModel;
   std::vector<std::string> loadWarnings;
+  std::vector<std::string> moleculeWarnings;
 };

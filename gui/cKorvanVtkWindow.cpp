@@ -2,6 +2,7 @@
 
 #include "Vtk/CVTKFemProjScene.h"
 #include "gui/QtFEMProjPanel.h"
+#include "gui/UndrawableProject.h"
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cVTKRendererControl.h"
 #include "import/baseMolecularModel.h"
@@ -17,6 +18,28 @@
 
 #include <ctime>
 #include <exception>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The box over the window for a load that went through but dropped part of its file; none
+// without warnings.
+void ShowLoadWarnings(QWidget* window, const std::vector<std::string>& loadWarnings)
+{
+  QStringList warnings;
+  for (const std::string& warning : loadWarnings)
+  {
+    warnings << QString::fromLocal8Bit(warning.c_str());
+  }
+  if (!warnings.isEmpty())
+  {
+    showWarningMessage(window, warnings.join(QLatin1Char('\n')));
+  }
+}
+
+} // namespace
 
 cKorvanVtkWindow::cKorvanVtkWindow()
     : model(new cKorvanModelVTK()), scene(std::make_unique<new_version::CVTKFemProjScene>()),
@@ -107,27 +130,22 @@ void cKorvanVtkWindow::setImmediateMode(bool on)
 void cKorvanVtkWindow::loadFemData(const char* fileName, int fileType)
 {
   const std::clock_t start = std::clock();
-  model->LoadProject(fileName, fileType);
+  // A model the view cannot draw is refused while it is still only read: the model object, the
+  // tree and the scene keep the model shown before.
+  model->LoadProject(fileName, fileType, RefuseUndrawableProject);
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   Logging::GetLogger() << "Model loaded in " << seconds << " ";
   projectPanel->SetProject(model->GetProject());
   scene->SetFemProject(model->GetProject());
   UpdateModelView();
   // The model is drawn first, so the box stands over what was read.
-  QStringList warnings;
-  for (const std::string& warning : model->GetLoadWarnings())
-  {
-    warnings << QString::fromLocal8Bit(warning.c_str());
-  }
-  if (!warnings.isEmpty())
-  {
-    showWarningMessage(this, warnings.join(QLatin1Char('\n')));
-  }
+  ShowLoadWarnings(this, model->GetLoadWarnings());
 }
 
 void cKorvanVtkWindow::loadMolecularData(const char* fileName, int)
 {
-  // The scene draws from the model it was given, so the old one goes only after the switch.
+  // A file that cannot be opened or read throws before anything changes. The scene draws from
+  // the model it was given, so the old one goes only after the switch.
   std::unique_ptr<GLW::baseMolecularModel> previous = model->LoadMolecules(fileName);
   try
   {
@@ -141,4 +159,5 @@ void cKorvanVtkWindow::loadMolecularData(const char* fileName, int)
   }
   previous.reset();
   UpdateModelView();
+  ShowLoadWarnings(this, model->GetMoleculeWarnings());
 }

@@ -498,7 +498,7 @@ TEST_F(MainWindowTest, NonAsciiFileNameOpensThroughTheDialog)
   EXPECT_EQ(window->GetModel()->GetProject()->title, "cube");
 }
 
-TEST_F(MainWindowTest, UndrawableFamilyIsListedThenReported)
+TEST_F(MainWindowTest, UndrawableFamilyIsRefusedBeforeItIsListed)
 {
   std::ostringstream text;
   text << "title serendip\n0 atomtypes\n20 nodes\n";
@@ -518,11 +518,14 @@ TEST_F(MainWindowTest, UndrawableFamilyIsListedThenReported)
 
   CoutCapture capture;
   const QString message = OpenFemExpectingMessage(path, 0);
-  EXPECT_TRUE(message.startsWith("FE exception:")) << message.toStdString();
-  EXPECT_NE(capture.Text().find("Model loaded in "), std::string::npos);
-  ASSERT_NE(window->GetModel()->GetProject(), nullptr);
-  EXPECT_EQ(window->GetModel()->GetProject()->title, "serendip");
-  EXPECT_EQ(TopRow(0), QStringList({"Nodes", "20"}));
+  EXPECT_TRUE(message.startsWith("FE exception:Unsupported shape function \n"))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains("it has no cell for its one element (1 Serendip3D_20);"))
+      << message.toStdString();
+  EXPECT_EQ(capture.Text().find("Model loaded in "), std::string::npos);
+  EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
+  EXPECT_EQ(window->GetProjectPanel()->GetModel(), nullptr);
+  EXPECT_EQ(FemView()->GetProject(), nullptr);
 }
 
 TEST_F(MainWindowTest, SolveShowsArrowsAndDisplacementMagnitude)
@@ -652,13 +655,13 @@ TEST_F(MainWindowTest, SecondMoleculeLoadSwitchesTheSceneToTheNewModel)
   window->loadMolecularData(Data("molecules/three_crlf.atm").toUtf8().constData(), 0);
   GLW::baseMolecularModel* first = window->GetModel()->GetMolecularModel();
   ModalDriver driver({});
-  window->loadMolecularData(Data("molecules/does_not_exist.atm").toUtf8().constData(), 0);
+  window->loadMolecularData(Data("molecules/tabs_repeated_index.atm").toUtf8().constData(), 0);
   QApplication::processEvents();
   EXPECT_EQ(driver.Unexpected(), 0);
   GLW::baseMolecularModel* second = window->GetModel()->GetMolecularModel();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
-  EXPECT_TRUE(second->atoms.empty());
+  EXPECT_EQ(second->atoms.size(), 2u);
   EXPECT_EQ(window->GetScene()->GetMoleculeSource()->GetModel(), second);
 }
 

@@ -1,6 +1,7 @@
 #include "fe/CDOF.h"
 #include "fe/CFEMProject1.h"
 #include "fe/CNode.h"
+#include "fe/MessageText.h"
 #include "gui/cKorvanModelVTK.h"
 #include "import/baseMolecularModel.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace
@@ -132,11 +134,55 @@ TEST(ModelObjectTest, MoleculeLoadHandsBackTheReplacedModel)
   EXPECT_DOUBLE_EQ(first->atoms[2].x, 2.0);
   EXPECT_DOUBLE_EQ(first->atoms[2].y, 1.5);
 
-  previous = model.LoadMolecules((DataDir + "/molecules/does_not_exist.atm").c_str());
+  // A file that cannot be opened changes nothing.
+  const std::string missing = DataDir + "/molecules/does_not_exist.atm";
+  try
+  {
+    model.LoadMolecules(missing.c_str());
+    ADD_FAILURE() << "a missing file was loaded";
+  }
+  catch (const std::runtime_error& error)
+  {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot open " + QuoteFileName(missing) + ": No such file or directory");
+  }
+  EXPECT_EQ(model.GetMolecularModel(), first);
+
+  previous = model.LoadMolecules((DataDir + "/molecules/tabs_repeated_index.atm").c_str());
   EXPECT_EQ(previous.get(), first);
   ASSERT_NE(model.GetMolecularModel(), nullptr);
   EXPECT_NE(model.GetMolecularModel(), first);
-  EXPECT_TRUE(model.GetMolecularModel()->atoms.empty());
+  EXPECT_EQ(model.GetMolecularModel()->atoms.size(), 2u);
+  EXPECT_TRUE(model.GetMoleculeWarnings().empty());
+}
+
+TEST(ModelObjectTest, RefusedProjectLeavesTheCurrentOne)
+{
+  cKorvanModelVTK model;
+  model.LoadProject((DataDir + "/native/cube_uniaxial.txt").c_str(), 0);
+  const CFEMProject1* cube = model.GetProject();
+  ASSERT_NE(cube, nullptr);
+
+  const std::string tets = DataDir + "/gmsh/tet_box.msh";
+  std::size_t checkedElements = 0;
+  std::string checkedName;
+  int checkedType = -1;
+  const auto refuse = [&](const CFEMProject1& read, const std::string& fileName, int fileType)
+  {
+    checkedElements = read.elements.size();
+    checkedName = fileName;
+    checkedType = fileType;
+    throw std::runtime_error("refused");
+  };
+  EXPECT_THROW(model.LoadProject(tets.c_str(), 1, refuse), std::runtime_error);
+  EXPECT_GT(checkedElements, 1u);
+  EXPECT_EQ(checkedName, tets);
+  EXPECT_EQ(checkedType, 1);
+  EXPECT_EQ(model.GetProject(), cube);
+
+  model.LoadProject(tets.c_str(), 1, [](const CFEMProject1&, const std::string&, int) {});
+  ASSERT_NE(model.GetProject(), nullptr);
+  EXPECT_EQ(model.GetProject()->elements.size(), checkedElements);
 }
 
 TEST(ModelObjectTest, EncodedNonAsciiFileNameOpens)

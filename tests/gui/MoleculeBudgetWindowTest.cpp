@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -141,6 +142,9 @@ void ReadIntoTooLittleMemory(const std::string& file)
 {
   cKorvanModelVTK model;
   std::string message;
+  // The budget follows the capped address space and would refuse the file by its size before
+  // reading; this is about the read that runs out of memory all the same.
+  CMemoryBudget::SetBytes(std::uint64_t(1) << 50);
   {
     AddressSpaceCap cap(std::size_t(4) << 20);
     if (!cap.IsActive())

@@ -100,12 +100,19 @@ int RunAction(const QWidget* window, const QString& text,
   return driver.Unexpected();
 }
 
+namespace
+{
+bool Near(const QColor& a, const QColor& b)
+{
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+             std::abs(a.blue() - b.blue()) <=
+         12;
+}
+} // namespace
+
 bool IsBackground(const QColor& colour)
 {
-  const QColor background(128, 179, 204);
-  return std::abs(colour.red() - background.red()) + std::abs(colour.green() - background.green()) +
-             std::abs(colour.blue() - background.blue()) <=
-         12;
+  return Near(colour, QColor(128, 179, 204));
 }
 
 double DrawnShare(QWidget* vtkWidget)
@@ -122,6 +129,25 @@ double DrawnShare(QWidget* vtkWidget)
     }
   }
   return samples ? double(drawn) / samples : 0.0;
+}
+
+double ChangedShare(const QImage& before, const QImage& after)
+{
+  if (before.size() != after.size())
+  {
+    return 1.0;
+  }
+  int changed = 0;
+  int samples = 0;
+  for (int y = 0; y < before.height(); y += 4)
+  {
+    for (int x = 0; x < before.width(); x += 4)
+    {
+      changed += !Near(before.pixelColor(x, y), after.pixelColor(x, y));
+      ++samples;
+    }
+  }
+  return samples ? double(changed) / samples : 0.0;
 }
 
 void WriteText(const QString& path, const std::string& text)

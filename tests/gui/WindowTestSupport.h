@@ -18,6 +18,7 @@
 
 class QAction;
 class QColor;
+class QImage;
 class QWidget;
 
 // A main window of type Window over the whole screen, with a scratch folder for files.
@@ -84,5 +85,9 @@ bool IsBackground(const QColor& colour);
 
 // Share of sampled pixels of the widget that are not the VTK view's background.
 double DrawnShare(QWidget* vtkWidget);
+
+// Share of sampled pixels that differ between two pictures by more than rounding; 1 when their
+// sizes differ.
+double ChangedShare(const QImage& before, const QImage& after);
 
 void WriteText(const QString& path, const std::string& text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,13 +11,25 @@
 namespace
 {
 
+using Stop = GLW::ReadStop;
+
 struct ReadCase
 {
   const char* name;
   const char* text;
   std::vector<GLW::atom> atoms;
   bool result;
+  // Where reading stopped: the line and the field that stopped it.
+  Stop::Reason reason;
+  std::size_t line;
+  const char* field;
 };
+
+// Failure messages name the case, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 void ExpectAtoms(const std::vector<GLW::atom>& expected, const std::vector<GLW::atom>& actual)
 {
@@ -32,23 +45,55 @@ void ExpectAtoms(const std::vector<GLW::atom>& expected, const std::vector<GLW::
 const std::vector<GLW::atom> threeAtoms = {{0.5, 0.25}, {1.0, 0.75}, {2.0, 1.5}};
 
 const ReadCase readCases[] = {
-    {"Empty", "", {}, true},
-    {"OnlyWhiteSpace", " \n\t\r\n ", {}, true},
-    {"ThreeLines", "1 0.5 0.25\n2 1.0 0.75\n3 2.0 1.5\n", threeAtoms, true},
-    {"OneLine", "1 0.5 0.25 2 1.0 0.75 3 2.0 1.5", threeAtoms, true},
-    {"NoFinalLineEnd", "1 0.5 0.25\n2 1.0 0.75\n3 2.0 1.5", threeAtoms, true},
-    {"CrLfLines", "1 0.5 0.25\r\n2 1.0 0.75\r\n3 2.0 1.5\r\n", threeAtoms, true},
-    {"EndsAfterFourthX", "1 0.5 0.25\n2 1.0 0.75\n3 2.0 1.5\n4 3.0\n", threeAtoms, true},
-    {"EndsAfterFourthIndex", "1 0.5 0.25\n2 1.0 0.75\n3 2.0 1.5\n4", threeAtoms, true},
-    {"SymbolInSecondIndex", "1 0.5 0.25\nC 1.0 0.75\n3 2.0 1.5\n", {{0.5, 0.25}}, false},
-    {"WordInFirstX", "1 x 0.25\n", {}, false},
-    {"WordInSecondY", "1 0.5 0.25\n2 1.0 y\n", {{0.5, 0.25}}, false},
+    {"Empty", "", {}, true, Stop::None, 0, ""},
+    {"OnlyWhiteSpace", " \n\t\r\n ", {}, true, Stop::None, 0, ""},
+    {"ThreeLines", "1 0.5 0.25\n2 1.0 0.75\n3 2.0 1.5\n", threeAtoms, true, Stop::None, 0, ""},
+    {"OneLine", "1 0.5 0.25 2 1.0 0.75 3 2.0 1.5", threeAtoms, true, Stop::None, 0, ""},
+    {"NoFinalLineEnd", "1 0.5 0.25\n2 1.0 0.75\n3 2.0 1.5", threeAtoms, true, Stop::None, 0, ""},
+    {"CrLfLines", "1 0.5 0.25\r\n2 1.0 0.75\r\n3 2.0 1.5\r\n", threeAtoms, true, Stop::None, 0, ""},
+    {"EndsAfterFourthX", "1 0.5 0.25\n2 1.0 0.75\n3 2.0 1.5\n4 3.0\n", threeAtoms, true,
+     Stop::RecordCutShort, 4, "y"},
+    {"EndsAfterFourthIndex", "1 0.5 0.25\n2 1.0 0.75\n3 2.0 1.5\n4", threeAtoms, true,
+     Stop::RecordCutShort, 4, "x"},
+    {"RecordOverLinesCutShort",
+     "1 0.5 0.25\n\n2\n1.0",
+     {{0.5, 0.25}},
+     true,
+     Stop::RecordCutShort,
+     3,
+     "y"},
+    {"ExponentCutByTheEnd", "1 0.5 1e", {}, true, Stop::RecordCutShort, 1, "y"},
+    {"SymbolInSecondIndex",
+     "1 0.5 0.25\nC 1.0 0.75\n3 2.0 1.5\n",
+     {{0.5, 0.25}},
+     false,
+     Stop::UnreadableField,
+     2,
+     "index"},
+    {"WordInFirstX", "1 x 0.25\n", {}, false, Stop::UnreadableField, 1, "x"},
+    {"WordInSecondY", "1 0.5 0.25\n2 1.0 y\n", {{0.5, 0.25}}, false, Stop::UnreadableField, 2, "y"},
+    {"WordAfterBlankCrLfLines",
+     "\r\n\r\n1 0.5 0.25\r\n\r\n2 1.0\r\nz\r\n",
+     {{0.5, 0.25}},
+     false,
+     Stop::UnreadableField,
+     6,
+     "y"},
     {"IndicesUnorderedRepeatedMissing",
      "9 1 2\n9 3 4\n0 5 6\n42 7 8\n",
      {{1, 2}, {3, 4}, {5, 6}, {7, 8}},
-     true},
-    {"ExponentsAndSigns", "1 -1.5e2 +2.5E-1\n2 .5 -0\n", {{-150.0, 0.25}, {0.5, 0.0}}, true},
-    {"NegativeCoordinates", "1 1.5 -2.0", {{1.5, -2.0}}, true},
+     true,
+     Stop::None,
+     0,
+     ""},
+    {"ExponentsAndSigns",
+     "1 -1.5e2 +2.5E-1\n2 .5 -0\n",
+     {{-150.0, 0.25}, {0.5, 0.0}},
+     true,
+     Stop::None,
+     0,
+     ""},
+    {"NegativeCoordinates", "1 1.5 -2.0", {{1.5, -2.0}}, true, Stop::None, 0, ""},
 };
 
 class MoleculeReadTest : public testing::TestWithParam<ReadCase>
@@ -62,6 +107,19 @@ TEST_P(MoleculeReadTest, KeepsCompleteRecordsAndReportsHowReadingEnded)
   GLW::baseMolecularModel model;
   EXPECT_EQ(c.result, model.Read(in));
   ExpectAtoms(c.atoms, model.atoms);
+}
+
+TEST_P(MoleculeReadTest, SaysWhereAndWhyReadingStopped)
+{
+  const ReadCase& c = GetParam();
+  std::istringstream in(c.text);
+  GLW::baseMolecularModel model;
+  GLW::ReadStop stop;
+  EXPECT_EQ(c.result, model.Read(in, stop));
+  ExpectAtoms(c.atoms, model.atoms);
+  EXPECT_EQ(c.reason, stop.reason);
+  EXPECT_EQ(c.line, stop.line);
+  EXPECT_STREQ(c.field, stop.field);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MoleculeReadTest, testing::ValuesIn(readCases),
@@ -98,8 +156,32 @@ TEST(MoleculeReader, UnusableStreamGivesNoAtomsAndFalse)
 
   std::istringstream failed("1 2 3");
   failed.setstate(std::ios::failbit);
-  EXPECT_FALSE(model.Read(failed));
+  GLW::ReadStop stop;
+  EXPECT_FALSE(model.Read(failed, stop));
   EXPECT_TRUE(model.atoms.empty());
+  EXPECT_EQ(Stop::UnusableStream, stop.reason);
+}
+
+TEST(MoleculeReader, CountsLinesAcrossALongFile)
+{
+  // Far beyond any buffer a stream keeps, so the count cannot come from one buffer's worth.
+  std::string text;
+  for (int i = 1; i <= 20000; ++i)
+  {
+    text +=
+        std::to_string(i) + " " + std::to_string(i % 97) + ".5 -" + std::to_string(i % 13) + "\r\n";
+  }
+  text += "20001 1.0 y\r\n";
+  std::istringstream in(text);
+  GLW::baseMolecularModel model;
+  GLW::ReadStop stop;
+  EXPECT_FALSE(model.Read(in, stop));
+  ASSERT_EQ(20000u, model.atoms.size());
+  EXPECT_EQ(double(19999 % 97) + 0.5, model.atoms[19998].x);
+  EXPECT_EQ(-double(19999 % 13), model.atoms[19998].y);
+  EXPECT_EQ(Stop::UnreadableField, stop.reason);
+  EXPECT_EQ(20001u, stop.line);
+  EXPECT_STREQ("y", stop.field);
 }
 
 struct FileCase

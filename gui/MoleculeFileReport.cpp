@@ -1,0 +1,85 @@
+#include "gui/MoleculeFileReport.h"
+
+#include "Vtk/VtkMolecule/MoleculeSpheres.h"
+#include "fe/CMemoryBudget.h"
+#include "fe/MessageText.h"
+#include "import/baseMolecularModel.h"
+
+#include <cstring>
+
+namespace
+{
+
+// A record is rarely longer than 60 bytes: a 20-digit index and two coordinates written with
+// 17 significant digits and an exponent take 71 with their separators, an ordinary
+// "1501 12.3456 -7.891" takes 20. Taking 256 bytes a record undercounts the atoms of any file
+// that is not padded with white space, so a file refused before reading would have been
+// refused once read; one that passes is still checked atom by atom after reading.
+constexpr std::uint64_t BytesPerRecord = 256;
+
+// "the index of the first record is not a whole number"
+std::string FieldFault(const GLW::ReadStop& stop, const char* record)
+{
+  const bool index = std::strcmp(stop.field, "index") == 0;
+  const std::string field = index ? "index" : std::string(stop.field) + " coordinate";
+  return "the " + field + " of " + record + (index ? " is not a whole number" : " is not a number");
+}
+
+} // namespace
+
+std::uint64_t AtomsEstimatedFromFileSize(std::uint64_t bytes)
+{
+  return bytes / BytesPerRecord;
+}
+
+std::string MoleculeFileSizeRefusal(const std::string& fileName, std::uint64_t bytes,
+                                    std::uint64_t budget)
+{
+  const std::uint64_t atoms = AtomsEstimatedFromFileSize(bytes);
+  const std::uint64_t spheres = MoleculeSpheresBytes(static_cast<std::size_t>(atoms));
+  if (spheres <= budget)
+  {
+    return std::string();
+  }
+  return "Cannot load " + QuoteFileName(fileName) + ": a file of " +
+         CMemoryBudget::Describe(bytes) + " holds some " + std::to_string(atoms) +
+         " atoms or more, whose spheres would need " + CMemoryBudget::Describe(spheres) +
+         ", more than the " + CMemoryBudget::Describe(budget) + " this machine allows for one load";
+}
+
+std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& stop)
+{
+  const std::string start = "No atom can be read from " + QuoteFileName(fileName) + ": ";
+  switch (stop.reason)
+  {
+  case GLW::ReadStop::UnreadableField:
+    return start + "at line " + std::to_string(stop.line) + ", " +
+           FieldFault(stop, "the first record");
+  case GLW::ReadStop::RecordCutShort:
+    return start + "the file ends inside its first record, at line " + std::to_string(stop.line);
+  case GLW::ReadStop::UnusableStream:
+    return start + "the file could not be read";
+  case GLW::ReadStop::None:
+    break;
+  }
+  return start + "the file holds no record";
+}
+
+std::string PartialReadWarning(const GLW::ReadStop& stop, std::size_t atoms)
+{
+  const std::string before =
+      "; the " + std::to_string(atoms) +
+      (atoms == 1 ? " atom before it was read" : " atoms before it were read");
+  switch (stop.reason)
+  {
+  case GLW::ReadStop::UnreadableField:
+    return "Warning: the file was read up to line " + std::to_string(stop.line) + ", where " +
+           FieldFault(stop, "a record") + before;
+  case GLW::ReadStop::RecordCutShort:
+    return "Warning: the file ends inside the record at line " + std::to_string(stop.line) + before;
+  case GLW::ReadStop::UnusableStream:
+  case GLW::ReadStop::None:
+    break;
+  }
+  return std::string();
+}

@@ -1,0 +1,94 @@
+#include "gui/UndrawableProject.h"
+
+#include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
+#include "Vtk/VtkFemData/ElementCell.h"
+#include "fe/CFEException.h"
+#include "fe/CFEMProject1.h"
+#include "fe/CFiniteElementIsoparametric.h"
+#include "fe/CShapeFunctionsFactory.h"
+#include "fe/MessageText.h"
+
+#include <cstddef>
+#include <map>
+#include <stdexcept>
+
+// The source's header leaves its array types incomplete.
+#include <vtkDoubleArray.h>
+
+namespace
+{
+
+// fesolve's --format option for the window's file type.
+std::string FesolveCommand(const std::string& fileName, int fileType)
+{
+  const char* format = fileType == 1 ? "--format gmsh " : fileType == 2 ? "--format patran " : "";
+  return std::string("fesolve ") + format + QuoteFileName(fileName);
+}
+
+// "12 of its 40 elements (4 Lagrange3D_27, 8 Serendip3D_20)": the refused elements by family,
+// families in name order.
+std::string RefusedElements(const CFEMProject1& project)
+{
+  std::map<std::string, std::size_t> byFamily;
+  std::size_t refused = 0;
+  ElementClassifier classify;
+  for (const CFiniteElement* element : project.elements)
+  {
+    const ElementCellKind::Support support = classify(element).support;
+    if (support == ElementCellKind::Supported)
+    {
+      continue;
+    }
+    ++refused;
+    const auto* iso = dynamic_cast<const CFiniteElementIsoparametric*>(element);
+    if (iso == nullptr)
+    {
+      ++byFamily["not isoparametric"];
+    }
+    else if (iso->shapeFunctions == nullptr)
+    {
+      ++byFamily["without shape functions"];
+    }
+    else
+    {
+      ++byFamily[CShapeFunctionsFactory::GetName(iso->shapeFunctions)];
+    }
+  }
+  const std::size_t total = project.elements.size();
+  std::string text =
+      refused < total ? std::to_string(refused) + " of its " + std::to_string(total) + " elements ("
+      : total == 1    ? std::string("its one element (")
+                      : "any of its " + std::to_string(total) + " elements (";
+  const char* separator = "";
+  for (const auto& [family, count] : byFamily)
+  {
+    text += separator + std::to_string(count) + " " + family;
+    separator = ", ";
+  }
+  return text + ")";
+}
+
+} // namespace
+
+void RefuseUndrawableProject(const CFEMProject1& project, const std::string& fileName, int fileType)
+{
+  // The source's own check is the one that decides, and it is quick on a model it accepts;
+  // only a refused model is walked again to say which elements are at fault.
+  std::string sourceError;
+  try
+  {
+    CvtkFEMProjectSource::CheckProject(project);
+    return;
+  }
+  catch (const CFEException& error)
+  {
+    sourceError = error.what();
+  }
+  throw std::runtime_error(
+      sourceError + "\nThe view cannot draw " + QuoteFileName(fileName) + ": it has no cell for " +
+      RefusedElements(project) +
+      "; it draws isoparametric elements of the families "
+      "Lagrange3D_8, Lagrange3D_4, Lagrange2D_4 and Lagrange2D_3. The model shown before "
+      "stays.\nfesolve reads and solves this file: " +
+      FesolveCommand(fileName, fileType));
+}
