@@ -114,14 +114,14 @@ void cKorvanVtkWindow::loadFemData(const char* fileName, int fileType)
   scene->SetFemProject(model->GetProject());
   UpdateModelView();
   // The model is drawn first, so the box stands over what was read.
-  QStringList warnings;
+  std::string warnings;
   for (const std::string& warning : model->GetLoadWarnings())
   {
-    warnings << QString::fromLocal8Bit(warning.c_str());
+    warnings += (warnings.empty() ? "" : "\n") + warning;
   }
-  if (!warnings.isEmpty())
+  if (!warnings.empty())
   {
-    showWarningMessage(this, warnings.join(QLatin1Char('\n')));
+    showWarningMessage(this, warnings);
   }
 }
 
