@@ -1,14 +1,36 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+// What a message shows of text it did not write itself (a file name, a word or line of a
+// file). One definition of printable serves every message, on a terminal and in a message box:
+// valid UTF-8 is shown as it stands, except the characters a terminal or a text widget acts on
+// instead of showing. Those are escaped: C0 controls (tab and line feed included) and DEL as
+// \xNN, C1 controls and the invisible format characters (bidi overrides, embeddings and
+// isolates, directional marks, zero-width characters, line and paragraph separators, the byte
+// order mark) as \uNNNN, and every byte that is not part of valid UTF-8 as \xNN (a NUL byte
+// included).
+
 // A word or line of an input file as an error message quotes it: at most QuotedLength
-// characters, every byte that is not printable ASCII written as \xNN (a NUL byte included), and
-// a word cut short followed by "... (N characters)". A hostile file cannot make a message
-// megabytes long or cut it at a NUL byte.
+// characters in the printable form, and a text cut short followed by "... (N characters)". A
+// hostile file cannot make a message megabytes long or cut it at a NUL byte.
 constexpr std::size_t QuotedLength = 80;
 std::string QuoteForMessage(std::string_view text);
 
-// A file name the user chose, as a message shows it.
+// A file name the user chose, as a message shows it: whole, in the printable form. The part of
+// a long path the user needs is often its end, so nothing is cut.
 std::string QuoteFileName(std::string_view path);
+
+// A whole message in the printable form with its own line feeds kept as line breaks: the last
+// guard before a message box shows a text.
+std::string PrintableMessage(std::string_view message);
+
+// The length in bytes of the character that begins text: a valid UTF-8 sequence, or one byte
+// that is not part of one. 0 for an empty text.
+std::size_t CharacterLength(std::string_view text);
+
+// How many characters a text in the printable form takes on a line, each escape counted by
+// its own characters: where a caret must stand under a shown character.
+std::size_t ShownWidth(std::string_view shown);

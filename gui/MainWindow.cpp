@@ -1,5 +1,7 @@
 #include "gui/MainWindow.h"
 
+#include "fe/MessageText.h"
+
 #include "gui/MyFileDialog.h"
 #include "gui/QtFEMProjPanel.h"
 
@@ -42,29 +44,42 @@ QString WrappableText(const QString& text)
   QString wrappable;
   wrappable.reserve(text.size() + text.size() / Run);
   int run = 0;
-  for (const QChar c : text)
+  for (int i = 0; i < text.size(); ++i)
   {
-    run = c.isSpace() ? 0 : run + 1;
-    if (run > Run)
+    const QChar c = text[i];
+    // The second half of a surrogate pair goes with the first: a break between them would
+    // show two broken characters.
+    if (!c.isLowSurrogate())
     {
-      wrappable += QChar(0x200B);
-      run = 1;
+      run = c.isSpace() ? 0 : run + 1;
+      if (run > Run)
+      {
+        wrappable += QChar(0x200B);
+        run = 1;
+      }
     }
     wrappable += c;
   }
   return wrappable;
 }
 
+QString BoxText(const std::string& message)
+{
+  // Messages are UTF-8 (file names shown as they are); whatever they quote is made printable
+  // once more here, by the same definition as on the terminal, before Qt lays it out.
+  return WrappableText(QString::fromStdString(PrintableMessage(message)));
+}
+
 void showErrorMessage(const char* text)
 {
   QMessageBox box;
-  box.setText(WrappableText(QString::fromLocal8Bit(text)));
+  box.setText(BoxText(text));
   box.exec();
 }
 
-void showWarningMessage(QWidget* parent, const QString& text)
+void showWarningMessage(QWidget* parent, const std::string& text)
 {
-  QMessageBox::warning(parent, QObject::tr("Model loaded with warnings"), WrappableText(text));
+  QMessageBox::warning(parent, QObject::tr("Model loaded with warnings"), BoxText(text));
 }
 
 MainWindow::MainWindow()

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <string>
+
 class MyFileDialog;
 class QAction;
 class QDockWidget;
@@ -14,10 +16,14 @@ class QtFEMProjPanel;
 // The text with zero-width spaces inside runs of more than 40 characters without a space, so
 // that a message box can wrap a long quoted word.
 QString WrappableText(const QString& text);
-// A modal message box with no parent showing a text in the local 8-bit encoding.
+
+// A message as a box shows it: in the printable form, its line feeds kept, and wrappable.
+QString BoxText(const std::string& message);
+
+// A modal message box with no parent showing a UTF-8 text.
 void showErrorMessage(const char* text);
 // A warning box over the window: the load went through, but not all of the file was read.
-void showWarningMessage(QWidget* parent, const QString& text);
+void showWarningMessage(QWidget* parent, const std::string& text);
 
 // Menus, tool bar, status text and docks of the application. The slots are virtual, so that
 // the actions connected here run the overrides of the window that ties in model and scene.

@@ -28,14 +28,14 @@ namespace
 // without warnings.
 void ShowLoadWarnings(QWidget* window, const std::vector<std::string>& loadWarnings)
 {
-  QStringList warnings;
+  std::string warnings;
   for (const std::string& warning : loadWarnings)
   {
-    warnings << QString::fromLocal8Bit(warning.c_str());
+    warnings += (warnings.empty() ? "" : "\n") + warning;
   }
-  if (!warnings.isEmpty())
+  if (!warnings.empty())
   {
-    showWarningMessage(window, warnings.join(QLatin1Char('\n')));
+    showWarningMessage(window, warnings);
   }
 }
 

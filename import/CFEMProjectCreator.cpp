@@ -21,11 +21,12 @@ CFEMProject1* CFEMProjectFileCreator::GetProject()
   return project;
 }
 
-void CFEMProjectFileCreator::LoadFromFile(const std::string& fileName)
+void CFEMProjectFileCreator::LoadFromFile(const std::string& name)
 {
+  fileName = name;
   try
   {
-    std::ifstream in = OpenInputFile(fileName);
+    std::ifstream in = OpenInputFile(name);
     Read(in);
   }
   catch (...)

@@ -52,8 +52,15 @@ public:
   // read project is deleted (it is never handed over) and the exception passed on.
   void LoadFromFile(const std::string& fileName);
 
+  // The name LoadFromFile was given, so that a reader's messages can name the file; empty
+  // for a stream read without a name.
+  const std::string& GetFileName() const { return fileName; }
+
 protected:
   CFEMProject1* project;
+
+private:
+  std::string fileName;
 };
 
 // The creator of the native format; the caller owns it.

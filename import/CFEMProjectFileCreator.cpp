@@ -133,6 +133,7 @@ private:
     {
       return NumberRead::End;
     }
+    NoteRead(false);
     if (ParseNumber(token, value))
     {
       return NumberRead::Number;
@@ -144,9 +145,23 @@ private:
     return NumberRead::NotANumber;
   }
 
+  // A word that the end of the file cut short is said to be cut there: "stee" may be all that
+  // is left of "steel".
+  void NoteRead(bool wasWord)
+  {
+    lastReadWasWord = wasWord;
+    lastReadHitEnd = in.eof();
+  }
+
+  std::string Quoted(const std::string& text) const
+  {
+    const bool cut = lastReadHitEnd && text == (lastReadWasWord ? word : token);
+    return QuoteForMessage(text) + (cut ? " (at the end of the file, perhaps cut short)" : "");
+  }
+
   [[noreturn]] void FailBadNumber() const
   {
-    throw CFEException("bad number :" + QuoteForMessage(token) + " in section :" + current.keyword);
+    throw CFEException("bad number :" + Quoted(token) + " in section :" + current.keyword);
   }
 
   // A section with a declared count of records, as far as its errors need it.
@@ -159,14 +174,14 @@ private:
 
   // The count and the records of a section disagree: the atom types and the nodes have their
   // own text, the other sections give their section error quoting what was found.
-  [[noreturn]] static void FailCount(const Section& counted, const std::string& found)
+  [[noreturn]] void FailCount(const Section& counted, const std::string& found) const
   {
     if (std::strcmp(counted.keyword, "atomtypes") == 0 ||
         std::strcmp(counted.keyword, "nodes") == 0)
     {
       throw CFEException(UnexpectedEnd);
     }
-    throw CFEException(counted.error + QuoteForMessage(found));
+    throw CFEException(counted.error + Quoted(found));
   }
 
   // Reads a section's count and keyword and starts its records. When the previous section
@@ -255,12 +270,13 @@ private:
       return false;
     }
     word = next;
+    NoteRead(true);
     return true;
   }
 
   [[noreturn]] void Fail(const std::string& sectionError) const
   {
-    throw CFEException(sectionError + QuoteForMessage(word));
+    throw CFEException(sectionError + Quoted(word));
   }
 
   // Inside a section's records a later section's word is no word of a record.
@@ -293,7 +309,7 @@ private:
     {
       project.title = word;
     }
-    std::cout << "task title :" << project.title << std::endl;
+    std::cout << "task title :" << QuoteForMessage(project.title) << std::endl;
   }
 
   void ReadAtomTypes()
@@ -370,7 +386,7 @@ private:
       catch (const CFEException&)
       {
         // The factory appends the name whole; a word of the file is quoted short.
-        throw CFEException("Unknown shape functions type:" + QuoteForMessage(familyName));
+        throw CFEException("Unknown shape functions type:" + Quoted(familyName));
       }
       CShapeFunctions* family = Adopt(project.shapeFunctions, std::move(created));
       const int nodeCount = family->GetNumberOfNodes();
@@ -389,7 +405,7 @@ private:
         }
         if (elementType != "IsoparametricSolid")
         {
-          throw CFEException("Unknown finite element type:" + QuoteForMessage(elementType));
+          throw CFEException("Unknown finite element type:" + Quoted(elementType));
         }
         Adopt(project.elements,
               std::make_unique<CFiniteElementIsoparametricSolid>(elementNodes, family));
@@ -415,8 +431,8 @@ private:
       }
       if (slot == names.size())
       {
-        throw CFEException("unknown material constant :" + QuoteForMessage(constant) +
-                           " for material :" + QuoteForMessage(type));
+        throw CFEException("unknown material constant :" + Quoted(constant) +
+                           " for material :" + Quoted(type));
       }
       slots[slot] = value;
     }
@@ -470,7 +486,7 @@ private:
       }
       else
       {
-        throw CFEException("unknown material type:" + QuoteForMessage(type));
+        throw CFEException("unknown material type:" + Quoted(type));
       }
       // No element points at a material before the assignment, so a replaced one can go.
       CMaterial*& entry = project.materials[name];
@@ -487,7 +503,7 @@ private:
     const auto found = project.materials.find(word);
     if (found == project.materials.end())
     {
-      throw CFEException("Unknown material :" + QuoteForMessage(word));
+      throw CFEException("Unknown material :" + Quoted(word));
     }
     if (!NextWord() || word != "assignto")
     {
@@ -512,12 +528,12 @@ private:
     ExpectWord(sectionError);
     if (word != "linear_elastostatic")
     {
-      throw CFEException("Unknown equation type :" + QuoteForMessage(word));
+      throw CFEException("Unknown equation type :" + Quoted(word));
     }
     ExpectWord(sectionError);
     if (word != "SkylineCholesky")
     {
-      throw CFEException("Unknown matrix type :" + QuoteForMessage(word));
+      throw CFEException("Unknown matrix type :" + Quoted(word));
     }
     CLargeMatrix* solver = Adopt(project.solvers, std::make_unique<CSkyLineCholesky>());
     auto equation =
@@ -551,7 +567,7 @@ private:
       ParseIndexList(list, equationDOFs, selected);
       if (subcommand != "fixed" && subcommand != "loaded")
       {
-        throw CFEException("unknown DOF subcommand :" + QuoteForMessage(subcommand));
+        throw CFEException("unknown DOF subcommand :" + Quoted(subcommand));
       }
       const bool fixed = subcommand == "fixed";
       for (CDOF* dof : selected)
@@ -612,7 +628,7 @@ private:
       }
       else
       {
-        throw CFEException("unknown plane name :" + QuoteForMessage(axisName));
+        throw CFEException("unknown plane name :" + Quoted(axisName));
       }
       for (CNode* node : project.nodes)
       {
@@ -649,7 +665,7 @@ private:
       }
       else
       {
-        throw CFEException("unknown line typename :" + QuoteForMessage(pair));
+        throw CFEException("unknown line typename :" + Quoted(pair));
       }
       for (CNode* node : project.nodes)
       {
@@ -662,7 +678,7 @@ private:
     }
     else
     {
-      throw CFEException("unknown node selection parameter :" + QuoteForMessage(selector));
+      throw CFEException("unknown node selection parameter :" + Quoted(selector));
     }
   }
 
@@ -714,6 +730,9 @@ private:
   Section current;
   // Whether the declared records of the current section are being read.
   bool inRecords = false;
+  // Which of word and token was read last, and whether that read reached the end of the file.
+  bool lastReadWasWord = true;
+  bool lastReadHitEnd = false;
 };
 
 } // namespace

@@ -48,7 +48,8 @@ void ElementVectorBuilder::SetElementType(int type)
   }
   if (static_cast<unsigned>(type) >= static_cast<unsigned>(CachedTypeCount))
   {
-    throw std::runtime_error("Bad element type encountered :" + std::to_string(type));
+    throw UnreadElementType("Bad element type encountered :" + std::to_string(type), type,
+                            currentElementNumber);
   }
   CShapeFunctions*& cached = shapeFunctionCache[type];
   if (cached == nullptr)
@@ -76,7 +77,8 @@ CShapeFunctions* ElementVectorBuilder::ShapeFunctionsForGmshType(int type) const
   case 5:
     return CShapeFunctionsFactory::Create("Lagrange3D_8");
   default:
-    throw std::runtime_error("gmsh element of type " + std::to_string(type) + " not implemented");
+    throw UnreadElementType("gmsh element of type " + std::to_string(type) + " not implemented",
+                            type, currentElementNumber);
   }
 }
 

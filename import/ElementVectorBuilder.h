@@ -5,12 +5,32 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 class CFiniteElement;
 class CNode;
 class CShapeFunctions;
 class NodeVectorBuilder;
+
+// An element type the builder does not read, with the element that carried it, so that the
+// reader can say where it stands; what() is the builder's own text.
+class UnreadElementType : public std::runtime_error
+{
+public:
+  UnreadElementType(const std::string& text, int type, std::uint32_t elementNumber)
+      : std::runtime_error(text), type(type), elementNumber(elementNumber)
+  {
+  }
+
+  int GetType() const { return type; }
+  std::uint32_t GetElementNumber() const { return elementNumber; }
+
+private:
+  int type;
+  std::uint32_t elementNumber;
+};
 
 // Turns the element records of a Gmsh file into isoparametric solid elements. All elements of
 // one Gmsh type share one shape-function object, made when the type first occurs.
@@ -32,9 +52,9 @@ public:
 
   void Reserve(unsigned count);
   void SetElementNumber(unsigned number);
-  // Throws std::runtime_error for a type above 31 or one without a family.
+  // Throws UnreadElementType for a type above 31 or one without a family.
   void SetElementType(int type);
-  // A new object of the family of a Gmsh type; throws std::runtime_error for other types.
+  // A new object of the family of a Gmsh type; throws UnreadElementType for other types.
   CShapeFunctions* ShapeFunctionsForGmshType(int type) const;
   // Throws std::runtime_error when the count differs from the family's or a number has no
   // node record.

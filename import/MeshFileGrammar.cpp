@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 #include <string_view>
@@ -24,17 +25,10 @@ BOOST_FUSION_ADAPT_STRUCT(Korvan_AST::Coords, x, y, z)
 namespace qi = boost::spirit::qi;
 namespace phx = boost::phoenix;
 
-namespace
-{
-// Any character but white space and "$": the words of unknown and physical-names sections.
-const auto WordCharacter = qi::copy(qi::standard::char_ - qi::ascii::space - '$');
-
-// Reads a real at first in the syntax of Spirit's double parser (a sign, digits with an
-// optional point and exponent, or nan, inf and infinity in any case) and returns the end of
-// it, or null when none stands there. A number beyond the range of a double becomes infinity
-// (which the nodes refuse by name) or zero, as the stream reads it, instead of failing to match
-// and leaving the file unreadable from there on.
-const char* ReadReal(const char* first, const char* last, double& value)
+// A number beyond the range of a double becomes infinity (which the nodes refuse by name) or
+// zero, as the stream reads it, instead of failing to match and leaving the file unreadable from
+// there on.
+const char* ReadMeshReal(const char* first, const char* last, double& value)
 {
   const char* p = first;
   const bool negative = p != last && *p == '-';
@@ -52,6 +46,11 @@ const char* ReadReal(const char* first, const char* last, double& value)
   return end;
 }
 
+namespace
+{
+// Any character but white space and "$": the words of unknown and physical-names sections.
+const auto WordCharacter = qi::copy(qi::standard::char_ - qi::ascii::space - '$');
+
 // The grammar's real number: Spirit's syntax, the value of a correctly rounded conversion.
 struct RealParser : qi::primitive_parser<RealParser>
 {
@@ -66,7 +65,7 @@ struct RealParser : qi::primitive_parser<RealParser>
   {
     qi::skip_over(first, last, skipper);
     double value = 0.0;
-    const char* const end = ReadReal(first, last, value);
+    const char* const end = ReadMeshReal(first, last, value);
     if (end == nullptr)
     {
       return false;
@@ -131,36 +130,45 @@ void UnknownSectionGrammar::StoreClosingName(const std::string& word)
 NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder)
     : NodesSectionGrammar::base_type(section), builder(builder)
 {
-  coords = Real >> Real >> Real;
+  // Expectations from the node number on: a record that has begun and cannot go on is reported
+  // at the first character that could not be read, not where the section began.
+  coords = Real > Real > Real;
   // The record's text goes with its coordinates, so that a refused node can be quoted.
-  record = qi::raw[qi::uint_[phx::bind(&NodeVectorBuilder::SetNodeNumber, builder, qi::_1)] >>
+  record = qi::raw[qi::uint_[phx::bind(&NodeVectorBuilder::SetNodeNumber, builder, qi::_1)] >
                    coords[phx::ref(recordCoords) = qi::_1]]
                   [phx::bind(&NodesSectionGrammar::AddNode, this, qi::_1)];
-  section = qi::lit("$Nodes") >>
-            qi::uint_[phx::bind(&NodeVectorBuilder::Reserve, builder, qi::_1)] >> *record >>
+  section = qi::lit("$Nodes") >
+            qi::raw[qi::uint_[phx::bind(&NodeVectorBuilder::Reserve, builder, qi::_1)]]
+                   [phx::bind(&NodesSectionGrammar::MarkBody, this, qi::_1)] > *record >
             qi::lit("$EndNodes");
 }
 
 void NodesSectionGrammar::AddNode(const boost::iterator_range<const char*>& recordText)
 {
+  recordStart = recordText.begin();
   builder->AddNode(recordCoords, std::string_view(recordText.begin(), recordText.size()));
 }
 
 ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder)
     : ElementsSectionGrammar::base_type(section), builder(builder)
 {
-  tags = qi::uint_[phx::ref(tagCount) = qi::_1] >> qi::repeat(phx::cref(tagCount))[qi::int_];
+  // As with the nodes, each number of a record that has begun is expected where it stands.
+  tags =
+      qi::uint_[phx::ref(tagCount) = qi::_1] > qi::repeat(phx::cref(tagCount))[qi::eps > qi::int_];
   nodeList =
       qi::eps[phx::bind(&ElementsSectionGrammar::ClearNodeNumbers, this)] >>
       qi::repeat(phx::bind(
           &ElementVectorBuilder::GetExpectedNodeCount,
-          builder))[qi::uint_[phx::bind(&ElementsSectionGrammar::AddNodeNumber, this, qi::_1)]];
-  record = qi::uint_[phx::bind(&ElementVectorBuilder::SetElementNumber, builder, qi::_1)] >>
+          builder))[qi::eps >
+                    qi::uint_[phx::bind(&ElementsSectionGrammar::AddNodeNumber, this, qi::_1)]];
+  record = qi::raw[qi::uint_[phx::bind(&ElementVectorBuilder::SetElementNumber, builder, qi::_1)]]
+                  [phx::bind(&ElementsSectionGrammar::MarkRecord, this, qi::_1)] >
            qi::uint_[phx::bind(&ElementVectorBuilder::SetElementType, builder,
-                               phx::static_cast_<int>(qi::_1))] >>
-           tags >> nodeList[phx::bind(&ElementsSectionGrammar::AddElement, this)];
-  section = qi::lit("$Elements") >>
-            qi::uint_[phx::bind(&ElementVectorBuilder::Reserve, builder, qi::_1)] >> *record >>
+                               phx::static_cast_<int>(qi::_1))] > tags >
+           nodeList[phx::bind(&ElementsSectionGrammar::AddElement, this)];
+  section = qi::lit("$Elements") >
+            qi::raw[qi::uint_[phx::bind(&ElementVectorBuilder::Reserve, builder, qi::_1)]]
+                   [phx::bind(&ElementsSectionGrammar::MarkBody, this, qi::_1)] > *record >
             qi::lit("$EndElements");
 }
 
@@ -185,10 +193,13 @@ DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder)
       qi::omit[qi::uint_[phx::ref(tagCount) = qi::_1]] >> qi::repeat(phx::cref(tagCount))[Real];
   integerTags =
       qi::omit[qi::uint_[phx::ref(tagCount) = qi::_1]] >> qi::repeat(phx::cref(tagCount))[qi::int_];
+  // Where a refused list or line begins is marked before its actions run.
+  const auto mark =
+      qi::copy(qi::raw[qi::eps][phx::bind(&DataSectionsGrammar::MarkRecord, this, qi::_1)]);
   tagLists = stringTags[phx::bind(&DataFieldBuilder::SetFieldName, builder, qi::_1)] >>
-             realTags[phx::bind(&DataFieldBuilder::SetRealTags, builder, qi::_1)] >>
+             realTags[phx::bind(&DataFieldBuilder::SetRealTags, builder, qi::_1)] >> mark >>
              integerTags[phx::bind(&DataFieldBuilder::SetFieldCounts, builder, qi::_1)];
-  dataLine = qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)] >>
+  dataLine = mark >> qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)] >>
              qi::eps[phx::bind(&DataSectionsGrammar::ClearValues, this)] >>
              qi::repeat(phx::bind(
                  &DataFieldBuilder::GetComponentCount,
@@ -203,7 +214,7 @@ DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder)
 
   // Gmsh writes an element-node line as the element number, its node count n and n times the
   // component count of values; one count of n x components keeps a zero count from looping.
-  elementNodeLine = qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)] >>
+  elementNodeLine = mark >> qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)] >>
                     qi::uint_[phx::ref(lineValueCount) =
                                   phx::static_cast_<std::uint64_t>(qi::_1) *
                                   phx::bind(&DataFieldBuilder::GetComponentCount, builder)] >>
@@ -223,8 +234,44 @@ MeshFileGrammar::MeshFileGrammar(cKorvanProjectBuilder_GMSH* creator)
     : MeshFileGrammar::base_type(file), nodes(creator->GetNodeBuilder()),
       elements(creator->GetElementBuilder()), data(creator->GetDataFieldBuilder())
 {
-  tail = qi::lit("$EndMeshFormat") >> nodes >> *unknown >> elements >> *unknown >> data;
-  file = qi::eps > qi::lit("$MeshFormat") > Real > qi::int_ > qi::uint_ > tail;
+  // Expectations all the way down to the records, so that a fault is reported where it stands.
+  // The data sections stay soft: a section there that does not match only ends the reading.
+  tail = qi::lit("$EndMeshFormat") > nodes > *unknown > elements > *unknown > data;
+  file = qi::eps > qi::lit("$MeshFormat") >
+         qi::raw[Real[phx::ref(version) = qi::_1]]
+                [phx::bind(&MeshFileGrammar::StoreVersion, this, qi::_1)] >
+         qi::int_[phx::ref(fileType) = qi::_1] > qi::uint_ >
+         qi::eps[phx::bind(&MeshFileGrammar::CheckFormat, this)] > tail;
+}
+
+void MeshFileGrammar::StoreVersion(const boost::iterator_range<const char*>& text)
+{
+  versionText.assign(text.begin(), text.end());
+  versionAt = text.begin();
+}
+
+void MeshFileGrammar::CheckFormat() const
+{
+  // MSH 4 lays out its nodes and elements in blocks and a binary file holds raw numbers: either
+  // would be misread as MSH 2 ASCII or fail far from the reason.
+  if (!(version >= 2.0 && version < 3.0) || fileType != 0)
+  {
+    throw UnreadMeshFormat(versionText, fileType, versionAt);
+  }
+}
+
+const char* MeshFileGrammar::GetRecordStart() const
+{
+  // The sections come in file order, so the latest mark is the furthest on.
+  return std::max({nodes.GetRecordStart(), elements.GetRecordStart(), data.GetRecordStart()},
+                  std::less<const char*>());
+}
+
+UnreadMeshFormat::UnreadMeshFormat(std::string versionText, int fileType, const char* at)
+    : std::runtime_error("MSH " + QuoteForMessage(versionText) + " file type " +
+                         std::to_string(fileType) + " is not read"),
+      versionText(std::move(versionText)), fileType(fileType), at(at)
+{
 }
 
 TextPosition LocateInText(const char* begin, const char* end, const char* at)
@@ -251,6 +298,8 @@ TextPosition LocateInText(const char* begin, const char* end, const char* at)
       position.column += 4 - (position.column - 1) % 4;
       break;
     default:
+      // A character of several bytes takes one column, as an editor shows it.
+      p += CharacterLength(std::string_view(p, static_cast<std::size_t>(end - p))) - 1;
       ++position.column;
     }
   }
@@ -265,49 +314,50 @@ TextPosition LocateInText(const char* begin, const char* end, const char* at)
 
 namespace
 {
-// A line the report quotes as it stands: short, and nothing in it but printable characters
-// and tabs (which the terminal widens to the same stops the column counts).
-bool QuotesAsItStands(std::string_view line)
+// The characters of a text, counted up to at most `cap`.
+std::size_t CountCharacters(std::string_view text, std::size_t cap)
 {
-  return line.size() <= QuotedLength &&
-         std::all_of(line.begin(), line.end(),
-                     [](char c)
-                     { return c == '\t' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f); });
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size() && count < cap; ++count)
+  {
+    at += CharacterLength(text.substr(at));
+  }
+  return count;
 }
 } // namespace
 
-std::string DescribeParseError(const char* begin, const char* end, const char* at)
+std::string DescribeParseError(const char* begin, const char* end, const char* at,
+                               const std::string& fileName, const std::string& reason)
 {
   const TextPosition position = LocateInText(begin, end, at);
   const std::string_view line = position.lineText;
   std::ostringstream message;
-  message << "parse error at file "
-          << " line " << position.line << " column " << position.column << std::endl;
-  if (QuotesAsItStands(line))
-  {
-    message << "'" << line << "'" << std::endl
-            << std::setw(static_cast<int>(position.column)) << " "
-            << "^- here";
-    return message.str();
-  }
-  const std::string quoted = QuoteForMessage(line);
-  message << "'" << quoted << "'" << std::endl;
-  // In the quoted form every shown byte has its own width, so the caret goes as far right as
-  // the quoted text before the failing byte, behind the opening quote.
+  message << "parse error at file " << QuoteFileName(fileName) << " line " << position.line
+          << " column " << position.column << std::endl;
+  message << "'" << QuoteForMessage(line) << "'" << std::endl;
+  // The caret goes as far right as the shown text before the failing character (escapes, a
+  // tab's among them, widen it), behind the opening quote.
   const auto offset = static_cast<std::size_t>(at - line.data());
-  if (offset < std::min(line.size() + 1, QuotedLength))
+  const bool lineShownWhole = CountCharacters(line, QuotedLength + 1) <= QuotedLength;
+  if (lineShownWhole || CountCharacters(line.substr(0, offset), QuotedLength) < QuotedLength)
   {
-    message << std::string(QuoteForMessage(line.substr(0, offset)).size() + 1, ' ') << "^- here";
+    message << std::string(ShownWidth(QuoteForMessage(line.substr(0, offset))) + 1, ' ')
+            << "^- here";
   }
   else
   {
-    message << std::string(QuoteForMessage(line.substr(0, QuotedLength)).size() + 1, ' ')
+    message << std::string(ShownWidth(QuoteForMessage(line.substr(0, QuotedLength))) + 1, ' ')
             << "^- here, at column " << position.column << " in the part not shown";
+  }
+  if (!reason.empty())
+  {
+    message << std::endl << reason;
   }
   return message.str();
 }
 
-std::string DescribeUnreadRest(const char* begin, const char* end, const char* at)
+std::string DescribeUnreadRest(const char* begin, const char* end, const char* at,
+                               const std::string& fileName)
 {
   const TextPosition position = LocateInText(begin, end, at);
   const char* wordEnd = at;
@@ -326,6 +376,7 @@ std::string DescribeUnreadRest(const char* begin, const char* end, const char* a
   {
     rest = "text beginning '" + QuoteForMessage(word) + "'";
   }
-  return "Warning: the file was read up to line " + std::to_string(position.line) + " column " +
+  const std::string file = fileName.empty() ? "the file" : "the file " + QuoteFileName(fileName);
+  return "Warning: " + file + " was read up to line " + std::to_string(position.line) + " column " +
          std::to_string(position.column) + "; the rest (" + rest + ") was not read";
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,16 +53,24 @@ class NodesSectionGrammar
 public:
   explicit NodesSectionGrammar(NodeVectorBuilder* builder);
 
+  // Where the records begin (after the count), and where the last record read began; null
+  // before the section is reached.
+  const char* GetBodyStart() const { return bodyStart; }
+  const char* GetRecordStart() const { return recordStart; }
+
 private:
   using Iterator = MeshGrammar::Iterator;
   using Skipper = MeshGrammar::Skipper;
 
   void AddNode(const boost::iterator_range<const char*>& recordText);
+  void MarkBody(const boost::iterator_range<const char*>& count) { bodyStart = count.end(); }
 
   boost::spirit::qi::rule<Iterator, Skipper> section;
   boost::spirit::qi::rule<Iterator, Skipper> record;
   boost::spirit::qi::rule<Iterator, Korvan_AST::Coords(), Skipper> coords;
   NodeVectorBuilder* builder;
+  const char* bodyStart = nullptr;
+  const char* recordStart = nullptr;
   // The coordinates of the record being read.
   Korvan_AST::Coords recordCoords{};
 };
@@ -72,6 +81,11 @@ class ElementsSectionGrammar
 public:
   explicit ElementsSectionGrammar(ElementVectorBuilder* builder);
 
+  // Where the records begin (after the count), and where the record being read began; null
+  // before the section is reached.
+  const char* GetBodyStart() const { return bodyStart; }
+  const char* GetRecordStart() const { return recordStart; }
+
 private:
   using Iterator = MeshGrammar::Iterator;
   using Skipper = MeshGrammar::Skipper;
@@ -79,12 +93,19 @@ private:
   void ClearNodeNumbers() { nodeNumbers.clear(); }
   void AddNodeNumber(unsigned number) { nodeNumbers.push_back(number); }
   void AddElement();
+  void MarkBody(const boost::iterator_range<const char*>& count) { bodyStart = count.end(); }
+  void MarkRecord(const boost::iterator_range<const char*>& number)
+  {
+    recordStart = number.begin();
+  }
 
   boost::spirit::qi::rule<Iterator, Skipper> section;
   boost::spirit::qi::rule<Iterator, Skipper> record;
   boost::spirit::qi::rule<Iterator, Skipper> tags;
   boost::spirit::qi::rule<Iterator, Skipper> nodeList;
   ElementVectorBuilder* builder;
+  const char* bodyStart = nullptr;
+  const char* recordStart = nullptr;
   // The count of the tag list being read.
   unsigned tagCount = 0;
   // Reused by every record, so reading an element allocates nothing of its own.
@@ -97,6 +118,9 @@ class DataSectionsGrammar
 public:
   explicit DataSectionsGrammar(DataFieldBuilder* builder);
 
+  // Where the data line or integer-tag list being read began; null before the first.
+  const char* GetRecordStart() const { return recordStart; }
+
 private:
   using Iterator = MeshGrammar::Iterator;
   using Skipper = MeshGrammar::Skipper;
@@ -107,6 +131,7 @@ private:
   void ClearValues() { values.clear(); }
   void AddValue(double value) { values.push_back(value); }
   void StoreValues();
+  void MarkRecord(const boost::iterator_range<const char*>& here) { recordStart = here.begin(); }
 
   boost::spirit::qi::rule<Iterator, Skipper> sections;
   boost::spirit::qi::rule<Iterator, Skipper> physicalNames;
@@ -125,11 +150,29 @@ private:
   boost::spirit::qi::rule<Iterator> word;
   UnknownSectionGrammar unknown;
   DataFieldBuilder* builder;
+  const char* recordStart = nullptr;
   // The count of the tag list being read, and the values of the element-node line being read.
   unsigned tagCount = 0;
   std::uint64_t lineValueCount = 0;
   // Reused by every data line.
   std::vector<double> values;
+};
+
+// A header this reader does not read: MSH 4 (or any version but 2), or a binary file. Thrown
+// as soon as the header has been read, with where its version stands.
+class UnreadMeshFormat : public std::runtime_error
+{
+public:
+  UnreadMeshFormat(std::string versionText, int fileType, const char* at);
+
+  const std::string& GetVersionText() const { return versionText; }
+  int GetFileType() const { return fileType; }
+  const char* GetPosition() const { return at; }
+
+private:
+  std::string versionText;
+  int fileType;
+  const char* at;
 };
 
 // The whole file: header, nodes, elements, then any data sections.
@@ -139,9 +182,17 @@ class MeshFileGrammar
 public:
   explicit MeshFileGrammar(cKorvanProjectBuilder_GMSH* creator);
 
+  const NodesSectionGrammar& GetNodesGrammar() const { return nodes; }
+  const ElementsSectionGrammar& GetElementsGrammar() const { return elements; }
+  // Where the last record read (a node, an element, a data line) began; null before the first.
+  const char* GetRecordStart() const;
+
 private:
   using Iterator = MeshGrammar::Iterator;
   using Skipper = MeshGrammar::Skipper;
+
+  void StoreVersion(const boost::iterator_range<const char*>& text);
+  void CheckFormat() const;
 
   boost::spirit::qi::rule<Iterator, Skipper> file;
   boost::spirit::qi::rule<Iterator, Skipper> tail;
@@ -149,6 +200,10 @@ private:
   ElementsSectionGrammar elements;
   DataSectionsGrammar data;
   UnknownSectionGrammar unknown;
+  double version = 0.0;
+  std::string versionText;
+  const char* versionAt = nullptr;
+  int fileType = 0;
 };
 
 // Where a character of a text stands: line and column from 1, a tab moving to the next stop
@@ -163,10 +218,17 @@ struct TextPosition
 
 TextPosition LocateInText(const char* begin, const char* end, const char* at);
 
-// The report of a syntax error at `at`, as the reader throws it. A line that is long or holds
-// bytes that are not printable is quoted cut short and in printable form, the caret still under
-// the failing character where that is shown.
-std::string DescribeParseError(const char* begin, const char* end, const char* at);
+// Reads a real in the syntax of Spirit's double parser at first; the end of it, or null when
+// none stands there.
+const char* ReadMeshReal(const char* first, const char* last, double& value);
+
+// The report of a syntax error at `at` in the file of the given name, as the reader throws it. The
+// line is quoted in the printable form, cut short when long, and the caret stands under the failing
+// character as the line is shown. A reason, when given, follows on a line of its own.
+std::string DescribeParseError(const char* begin, const char* end, const char* at,
+                               const std::string& fileName = std::string(),
+                               const std::string& reason = std::string());
 
 // The warning for a parse that stopped at `at` before the end: where, and what was left.
-std::string DescribeUnreadRest(const char* begin, const char* end, const char* at);
+std::string DescribeUnreadRest(const char* begin, const char* end, const char* at,
+                               const std::string& fileName = std::string());

@@ -4,10 +4,13 @@
 #include "fe/CHugePageAllocator.h"
 #include "import/DataFieldBuilder.h"
 #include "import/ElementVectorBuilder.h"
+#include "import/GmshRecordLines.h"
+#include "import/GmshRefusals.h"
 #include "import/MeshFileGrammar.h"
 #include "import/NodeVectorBuilder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -91,6 +94,50 @@ private:
   std::size_t size = 0;
   std::size_t capacity = 0;
 };
+
+const char* SkipSpace(const char* at, const char* end)
+{
+  while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+  {
+    ++at;
+  }
+  return at;
+}
+
+// The report of a syntax error at `at`: where a record line earlier in the same section is
+// misshapen, that line is the fault (records shift past it and fail further on); a
+// $PhysicalNames section in the way of the nodes or elements says why it is there.
+std::string DescribeSyntaxError(const MeshFileGrammar& grammar, const char* begin, const char* end,
+                                const char* at, const std::string& fileName)
+{
+  // Where a rule fails it has not yet skipped the white space before it; what could not be
+  // read is what follows.
+  at = SkipSpace(at, end);
+  const char* const nodesBody = grammar.GetNodesGrammar().GetBodyStart();
+  const char* const elementsBody = grammar.GetElementsGrammar().GetBodyStart();
+  std::optional<MisshapenRecordLine> misshapen;
+  if (elementsBody != nullptr && at > elementsBody)
+  {
+    misshapen = FindMisshapenElementLine(elementsBody, at, end);
+  }
+  else if (nodesBody != nullptr && at > nodesBody && elementsBody == nullptr)
+  {
+    misshapen = FindMisshapenNodeLine(nodesBody, at, end);
+  }
+  if (misshapen && misshapen->at <= at)
+  {
+    return DescribeParseError(begin, end, misshapen->at, fileName, misshapen->reason);
+  }
+  const std::string_view rest(at, static_cast<std::size_t>(end - at));
+  const std::string reason =
+      rest.substr(0, 14) == "$PhysicalNames" ? PhysicalNamesBeforeNodesReason() : "";
+  return DescribeParseError(begin, end, at, fileName, reason);
+}
+
+unsigned LineOf(const char* begin, const char* end, const char* at)
+{
+  return at == nullptr ? 0 : LocateInText(begin, end, at).line;
+}
 } // namespace
 
 cKorvanProjectBuilder_GMSH::cKorvanProjectBuilder_GMSH()
@@ -124,7 +171,36 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   catch (const boost::spirit::qi::expectation_failure<MeshGrammar::Iterator>& failure)
   {
     dataFieldBuilder->DiscardOpenField();
-    throw std::runtime_error(DescribeParseError(begin, end, failure.first));
+    throw std::runtime_error(
+        DescribeSyntaxError(grammar, begin, end, failure.first, GetFileName()));
+  }
+  catch (const UnreadMeshFormat& refused)
+  {
+    const TextPosition position = LocateInText(begin, end, refused.GetPosition());
+    throw std::runtime_error(DescribeMeshFormatRefusal(GetFileName(), position.line,
+                                                       position.lineText, refused.GetVersionText(),
+                                                       refused.GetFileType()));
+  }
+  catch (const UnreadElementType& refused)
+  {
+    dataFieldBuilder->DiscardOpenField();
+    // A line short of a number shifts the records after it, and a node number can then be read
+    // as a type: the short line is the fault.
+    const char* const record = grammar.GetRecordStart();
+    const char* const body = grammar.GetElementsGrammar().GetBodyStart();
+    if (record != nullptr && body != nullptr && record > body)
+    {
+      const std::optional<MisshapenRecordLine> misshapen =
+          FindMisshapenElementLine(body, record, end);
+      if (misshapen && misshapen->at < record)
+      {
+        throw std::runtime_error(
+            DescribeParseError(begin, end, misshapen->at, GetFileName(), misshapen->reason));
+      }
+    }
+    throw std::runtime_error(DescribeElementTypeRefusal(
+        refused.what(), GetFileName(), refused.GetType(), refused.GetElementNumber(),
+        LineOf(begin, end, grammar.GetRecordStart())));
   }
   // A data section that stopped half-way never reaches its closing keyword.
   dataFieldBuilder->DiscardOpenField();
@@ -132,7 +208,7 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   {
     std::cout << "\nInput not exhausted!\n";
     // What stands there was dropped, a field with it; the banner alone would pass for success.
-    AddWarning(DescribeUnreadRest(begin, end, position));
+    AddWarning(DescribeUnreadRest(begin, end, position, GetFileName()));
   }
   if (parsed)
   {

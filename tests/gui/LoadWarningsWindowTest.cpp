@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkDataSet.h>
@@ -77,8 +78,11 @@ TEST_F(LoadWarningsWindowTest, TruncatedFileLoadsDrawsAndShowsItsWarning)
        ReadBoxOverModel(&shown, "LoadWarnings_truncated", window.get()));
 
   EXPECT_EQ(shown.box.title, "Model loaded with warnings");
-  EXPECT_EQ(shown.box.text.toStdString(), "Warning: the file was read up to line 441 column 1; the "
-                                          "rest (an $ElementData section) was not read");
+  // The path is a long run without spaces: the box breaks it with zero-width spaces.
+  EXPECT_EQ(QString(shown.box.text).remove(QChar(0x200B)).toStdString(),
+            "Warning: the file " KORVAN_TEST_DATA
+            "/gmsh/tet_fields_cut.msh was read up to line 441 "
+            "column 1; the rest (an $ElementData section) was not read");
   EXPECT_EQ(shown.box.icon, QMessageBox::Warning);
   EXPECT_TRUE(shown.modelShownBehind);
 
@@ -107,14 +111,45 @@ TEST_F(LoadWarningsWindowTest, TenMegabyteWordShowsAnOrdinaryErrorBox)
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::cout << "10 MB word: box closed after " << seconds << " s\n";
 
-  EXPECT_EQ(shown.box.text.toStdString(), "parse error at file  line 2 column 5\n'2.2 " +
-                                              std::string(76, 'w') +
-                                              "... (10000006 characters)'\n     ^- here");
+  EXPECT_EQ(QString(shown.box.text).remove(QChar(0x200B)).toStdString(),
+            "parse error at file " + path.toStdString() + " line 2 column 5\n'2.2 " +
+                std::string(76, 'w') + "... (10000006 characters)'\n     ^- here");
   const QSize screen = QGuiApplication::primaryScreen()->size();
   EXPECT_GT(shown.box.frame.width(), 0);
   EXPECT_LT(shown.box.frame.width(), screen.width());
   EXPECT_LT(shown.box.frame.height(), screen.height() / 2);
   EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
+}
+
+// The plates gmsh writes and the reader refuses: each box says why, names the file whole and
+// leaves no model behind. The boxes are saved as GmshRefusal_<file>_box.png.
+TEST_F(LoadWarningsWindowTest, GmshRefusalsShowTheReasonAndTheFile)
+{
+  const struct
+  {
+    const char* file;
+    const char* lead;
+    const char* advice;
+  } cases[] = {
+      {"plate_msh41", "Cannot read ", "gmsh -format msh2"},
+      {"plate_binary", "Cannot read ", "Mesh.Binary to 0"},
+      {"plate_named_group", "parse error at file ", "after $EndElements"},
+      {"plate_no_groups", "gmsh element of type 15 not implemented: element 1 on line 17 of ",
+       "define a physical surface"},
+  };
+  for (const auto& c : cases)
+  {
+    // The box of the file before must be gone, or it would be read for this one.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    const std::string path = std::string(KORVAN_TEST_DATA) + "/gmsh/" + c.file + ".msh";
+    ShownBox shown;
+    Open(QString::fromStdString(path),
+         ReadBoxOverModel(&shown, QString("GmshRefusal_") + c.file, window.get()));
+    const std::string text = QString(shown.box.text).remove(QChar(0x200B)).toStdString();
+    EXPECT_EQ(text.rfind(c.lead + path, 0), 0u) << text;
+    EXPECT_NE(text.find(c.advice), std::string::npos) << text;
+    EXPECT_EQ(window->GetModel()->GetProject(), nullptr) << c.file;
+  }
 }
 
 } // namespace

@@ -349,8 +349,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // What was read is kept; what was not is said, and the load still succeeds.
                     FailureCase{"GmshFileCutShort",
                                 "--format gmsh " KORVAN_TEST_DATA "/gmsh/tet_fields_cut.msh", 0,
-                                "Warning: the file was read up to line 441 column 1; the rest "
-                                "(an $ElementData section) was not read\n"},
+                                "Warning: the file " KORVAN_TEST_DATA
+                                "/gmsh/tet_fields_cut.msh was read up to line 441 column 1; the "
+                                "rest (an $ElementData section) was not read\n"},
                     FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
                     FailureCase{"NoFile", "--summary", 2, ""},
                     FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},

@@ -119,6 +119,26 @@ struct ElementErrorCase
   std::string error;
 };
 
+// The refusal of the type of element 2, on line 13: the builder's text, what the type is, the
+// types that are read and, for some types, what to do.
+std::string TypeRefusal(const std::string& builderText, const std::string& what,
+                        const std::string& hint)
+{
+  return builderText + ": element 2 on line 13 of the input is " + what +
+         ". This reader reads types 2 (a 3-node triangle), 3 (a 4-node quadrangle), 4 (a 4-node "
+         "tetrahedron) and 5 (an 8-node hexahedron)." +
+         hint;
+}
+
+const char* const UndefinedType = "of a type gmsh does not define";
+const char* const NoPhysicalGroupHint =
+    " gmsh writes the points (type 15) and lines (type 1) of the geometry as well when no "
+    "physical group is defined, as it does by default: define a physical surface or volume over "
+    "the mesh (Physical Surface in a .geo file, gmsh.model.addPhysicalGroup in Python) and save "
+    "it again, so that only its elements are written.";
+const char* const FirstOrderHint = " Mesh with first-order elements (Mesh.ElementOrder 1, gmsh's "
+                                   "default) to write types this reader reads.";
+
 class GmshElementError : public testing::TestWithParam<ElementErrorCase>
 {
 };
@@ -137,13 +157,21 @@ TEST_P(GmshElementError, EndsLoadKeepingWhatWasRead)
 INSTANTIATE_TEST_SUITE_P(
     Records, GmshElementError,
     testing::Values(
-        ElementErrorCase{"LineType", "2 1 0 1 2\n", "gmsh element of type 1 not implemented"},
-        ElementErrorCase{"PointType", "2 15 0 1\n", "gmsh element of type 15 not implemented"},
-        ElementErrorCase{"TypeZero", "2 0 0 1\n", "gmsh element of type 0 not implemented"},
-        ElementErrorCase{"LastCachedType", "2 31 0 1\n", "gmsh element of type 31 not implemented"},
-        ElementErrorCase{"TypeAbove31", "2 32 0 1\n", "Bad element type encountered :32"},
+        ElementErrorCase{"LineType", "2 1 0 1 2\n",
+                         TypeRefusal("gmsh element of type 1 not implemented", "a 2-node line",
+                                     NoPhysicalGroupHint)},
+        ElementErrorCase{"PointType", "2 15 0 1\n",
+                         TypeRefusal("gmsh element of type 15 not implemented", "a 1-node point",
+                                     NoPhysicalGroupHint)},
+        ElementErrorCase{"TypeZero", "2 0 0 1\n",
+                         TypeRefusal("gmsh element of type 0 not implemented", UndefinedType, "")},
+        ElementErrorCase{"LastCachedType", "2 31 0 1\n",
+                         TypeRefusal("gmsh element of type 31 not implemented",
+                                     "a 56-node fifth-order tetrahedron", FirstOrderHint)},
+        ElementErrorCase{"TypeAbove31", "2 32 0 1\n",
+                         TypeRefusal("Bad element type encountered :32", UndefinedType, "")},
         ElementErrorCase{"TypeWrappingToNegative", "2 4294967295 0 1\n",
-                         "Bad element type encountered :-1"},
+                         TypeRefusal("Bad element type encountered :-1", UndefinedType, "")},
         ElementErrorCase{"UnknownNodeNumber", "2 2 0 1 77 3\n",
                          "Unknown node number in element node list :77"}),
     [](const testing::TestParamInfo<ElementErrorCase>& info) { return info.param.name; });

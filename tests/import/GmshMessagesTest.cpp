@@ -21,8 +21,18 @@ namespace
 const std::string Header = "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n";
 const std::string NoElements = "$Elements\n0\n$EndElements\n";
 
-// Failures inside the tail are reported where it begins, after the "8" of line 2.
-const std::string TailError = "parse error at file  line 2 column 8\n'2.2 0 8'\n        ^- here";
+// The report of a failure at a line and column of a stream, quoting the line, with a reason.
+std::string ErrorAt(unsigned line, unsigned column, const std::string& quoted,
+                    const std::string& reason = "")
+{
+  return "parse error at file  line " + std::to_string(line) + " column " + std::to_string(column) +
+         "\n'" + quoted + "'\n" + std::string(column, ' ') + "^- here" +
+         (reason.empty() ? "" : "\n" + reason);
+}
+
+const std::string NodeLayout = "a node line holds the node number and its three coordinates";
+const std::string ElementLayout = "an element line holds the element number, its type, the number "
+                                  "of tags, the tags and the node numbers";
 
 std::string ReadDataFile(const std::string& name)
 {
@@ -70,13 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
         // nodes then do not close, and the tail fails.
         MessageCase{"NodeLineShort",
                     Header + "$Nodes\n2\n1 0 0\n2 1 0 0\n$EndNodes\n" + NoElements,
-                    TailError,
+                    ErrorAt(6, 6, "1 0 0", NodeLayout + "; this one ends after 2 coordinates"),
                     {}},
         MessageCase{"NodeLineOneTooMany",
                     Header + "$Nodes\n1\n1 0 0 0 5\n$EndNodes\n" + NoElements,
-                    TailError,
+                    ErrorAt(6, 9, "1 0 0 0 5",
+                            NodeLayout + "; this one holds 4 numbers after the node number"),
                     {}},
-        MessageCase{"EndOfFileInsideNodes", Header + "$Nodes\n2\n1 0 0 0\n2 1", TailError, {}},
+        MessageCase{"EndOfFileInsideNodes",
+                    Header + "$Nodes\n2\n1 0 0 0\n2 1",
+                    ErrorAt(7, 4, "2 1", NodeLayout + "; this one ends after 1 coordinate"),
+                    {}},
         MessageCase{"NanCoordinate",
                     GmshFile("1 0 0 0\n7 nan 0 0\n", ""),
                     "Node 7 has a coordinate that is not finite: '7 nan 0 0'",
@@ -233,5 +247,129 @@ TEST(GmshMessages, FilesThatCannotBeOpenedAreNamedWithTheReason)
   }
   std::remove(unreadable.c_str());
 }
+
+// Faults inside the records are reported on their own line, at the first character that could
+// not be read, however far the records shifted past them.
+struct RecordFaultCase
+{
+  const char* name;
+  std::string nodes;
+  std::string elements;
+  std::string error;
+};
+
+void PrintTo(const RecordFaultCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class GmshRecordFault : public testing::TestWithParam<RecordFaultCase>
+{
+};
+
+TEST_P(GmshRecordFault, IsReportedOnItsOwnLine)
+{
+  GmshLoad load;
+  EXPECT_EQ(load.ReadError(GmshFile(GetParam().nodes, GetParam().elements)), GetParam().error);
+}
+
+// Node lines numbered 1 to count, each whole.
+std::string NodeLines(unsigned count)
+{
+  std::string lines;
+  for (unsigned n = 1; n <= count; ++n)
+  {
+    lines += std::to_string(n) + " " + std::to_string(n % 3) + " 0.5 0\n";
+  }
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GmshRecordFault,
+    testing::Values(
+        RecordFaultCase{"LetterCoordinate", "1 0 0 0\n2 abc 0 0\n3 0 1 0\n", "",
+                        ErrorAt(7, 3, "2 abc 0 0", NodeLayout)},
+        RecordFaultCase{
+            "TwoCoordinatesOnLine20", NodeLines(14) + "15 0.25 0.5\n" + NodeLines(4), "",
+            ErrorAt(20, 12, "15 0.25 0.5", NodeLayout + "; this one ends after 2 coordinates")},
+        RecordFaultCase{"NegativeNodeNumber", "1 0 0 0\n-2 1 0 0\n", "",
+                        ErrorAt(7, 1, "-2 1 0 0", NodeLayout)},
+        RecordFaultCase{"TriangleShortOfANode", "1 0 0 0\n2 1 0 0\n3 0 1 0\n",
+                        "1 2 2 0 1 1 2\n2 2 2 0 1 1 2 3\n",
+                        ErrorAt(12, 14, "1 2 2 0 1 1 2",
+                                ElementLayout + "; one of type 2 (a 3-node triangle) with 2 tags "
+                                                "holds 8 numbers, this one 7")},
+        RecordFaultCase{"LetterTag", "1 0 0 0\n2 1 0 0\n3 0 1 0\n", "1 2 2 x 1 1 2 3\n",
+                        ErrorAt(12, 7, "1 2 2 x 1 1 2 3", ElementLayout)},
+        RecordFaultCase{"LastElementWithExtraNode", "1 0 0 0\n2 1 0 0\n3 0 1 0\n",
+                        "1 2 2 0 1 1 2 3\n2 2 2 0 1 1 2 3 1\n",
+                        ErrorAt(13, 17, "2 2 2 0 1 1 2 3 1",
+                                ElementLayout + "; one of type 2 (a 3-node triangle) with 2 tags "
+                                                "holds 8 numbers, this one 9")}),
+    [](const testing::TestParamInfo<RecordFaultCase>& info)
+    { return std::string(info.param.name); });
+
+// Plates that gmsh itself wrote (make_refusals.py beside them), refused with the file, the reason
+// and what to do.
+struct RefusedFileCase
+{
+  const char* name;
+  std::string file;
+  std::string error;
+};
+
+void PrintTo(const RefusedFileCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class GmshRefusedFile : public testing::TestWithParam<RefusedFileCase>
+{
+};
+
+TEST_P(GmshRefusedFile, SaysWhyAndNamesTheFile)
+{
+  EXPECT_EQ(LoadError(std::string(KORVAN_TEST_DATA) + "/gmsh/" + GetParam().file),
+            GetParam().error);
+}
+
+const std::string Plates = std::string(KORVAN_TEST_DATA) + "/gmsh/plate_";
+const std::string WriteMsh2 =
+    "; this reader reads MSH 2 ASCII files only (version 2.2, file type 0). Write the mesh again "
+    "as MSH 2 ASCII: gmsh -format msh2 on the command line, or the option Mesh.MshFileVersion "
+    "set to 2.2";
+
+INSTANTIATE_TEST_SUITE_P(
+    WrittenByGmsh, GmshRefusedFile,
+    testing::Values(
+        RefusedFileCase{"Msh41", "plate_msh41.msh",
+                        "Cannot read " + Plates +
+                            "msh41.msh: line 2 ('4.1 0 8') gives the MSH version 4.1" + WriteMsh2 +
+                            " before saving."},
+        RefusedFileCase{"BinaryMsh2", "plate_binary.msh",
+                        "Cannot read " + Plates +
+                            "binary.msh: line 2 ('2.2 1 8') marks a binary MSH 2.2 file (file type "
+                            "1)" +
+                            WriteMsh2 + " and Mesh.Binary to 0 before saving."},
+        RefusedFileCase{
+            "NamedPhysicalGroup", "plate_named_group.msh",
+            "parse error at file " + Plates +
+                "named_group.msh line 4 column 1\n'$PhysicalNames'\n ^- here\nA $PhysicalNames "
+                "section stands where $Nodes must: gmsh writes it there when a physical group has "
+                "a name, and this reader does not read it there. Move the lines from "
+                "$PhysicalNames to $EndPhysicalNames after $EndElements, where they are read and "
+                "left out of the model, or delete them; or give the physical groups no names."},
+        RefusedFileCase{
+            "NoPhysicalGroup", "plate_no_groups.msh",
+            "gmsh element of type 15 not implemented: element 1 on line 17 of " + Plates +
+                "no_groups.msh is a 1-node point. This reader reads types 2 (a 3-node triangle), "
+                "3 (a 4-node quadrangle), 4 (a 4-node tetrahedron) and 5 (an 8-node hexahedron). "
+                "gmsh writes the points (type 15) and lines (type 1) of the geometry as well when "
+                "no physical group is defined, as it does by default: define a physical surface "
+                "or volume over the mesh (Physical Surface in a .geo file, "
+                "gmsh.model.addPhysicalGroup in Python) and save it again, so that only its "
+                "elements are written."}),
+    [](const testing::TestParamInfo<RefusedFileCase>& info)
+    { return std::string(info.param.name); });
 
 } // namespace

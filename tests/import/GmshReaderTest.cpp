@@ -42,9 +42,15 @@ TEST_P(GmshSyntaxError, ReportsLineColumnAndCaret)
   EXPECT_EQ(load.output, "");
 }
 
-// Failures inside the tail are all reported where the tail begins: after the data size "8"
-// at line 2, column 8.
-const std::string TailError = ErrorAt(2, 8, "2.2 0 8");
+// Failures inside the tail are reported at the first text that could not be read.
+const std::string ShortNodeLine =
+    "\na node line holds the node number and its three coordinates; this one ends after 2 "
+    "coordinates";
+const std::string PhysicalNamesReason =
+    "\nA $PhysicalNames section stands where $Nodes must: gmsh writes it there when a physical "
+    "group has a name, and this reader does not read it there. Move the lines from "
+    "$PhysicalNames to $EndPhysicalNames after $EndElements, where they are read and left out of "
+    "the model, or delete them; or give the physical groups no names.";
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, GmshSyntaxError,
@@ -60,29 +66,38 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxErrorCase{"InputEndsInHeader", "$MeshFormat 2.2", ErrorAt(1, 16, "$MeshFormat 2.2")},
         SyntaxErrorCase{"MissingVersionOnNextLine", "$MeshFormat\n  $EndMeshFormat",
                         ErrorAt(2, 3, "  $EndMeshFormat")},
-        SyntaxErrorCase{"TabsAdvanceToStopsOfFour", "$MeshFormat\n\t \tx", ErrorAt(2, 9, "\t \tx")},
+        // A tab is shown escaped; the column counts tab stops of 4, the caret the shown line.
+        SyntaxErrorCase{"TabsAdvanceToStopsOfFour", "$MeshFormat\n\t \tx",
+                        "parse error at file  line 2 column 9\n'\\x09 \\x09x'\n" +
+                            std::string(10, ' ') + "^- here"},
         SyntaxErrorCase{"TabAfterText", "$MeshFormat\t2.2\tx 8",
-                        ErrorAt(1, 17, "$MeshFormat\t2.2\tx 8")},
+                        "parse error at file  line 1 column 17\n'$MeshFormat\\x092.2\\x09x "
+                        "8'\n" +
+                            std::string(23, ' ') + "^- here"},
         SyntaxErrorCase{"CrLfCountsOnce", "\r\n\r\n$Nodes", ErrorAt(3, 1, "$Nodes")},
         SyntaxErrorCase{"LoneCrEndsLine", "\r\r$Nodes\r", ErrorAt(3, 1, "$Nodes")},
         SyntaxErrorCase{"MixedLineEnds", "\n\r\n\r$Nodes\r\nx", ErrorAt(4, 1, "$Nodes")},
         SyntaxErrorCase{"MissingEndMeshFormat", "$MeshFormat\n2.2 0 8\n$Nodes\n0\n$EndNodes\n",
-                        TailError},
+                        ErrorAt(3, 1, "$Nodes")},
         SyntaxErrorCase{"NodesSectionNotClosed",
-                        Header + "$Nodes\n1\n1 0 0\n$EndNodes\n" + NoElements, TailError},
+                        Header + "$Nodes\n1\n1 0 0\n$EndNodes\n" + NoElements,
+                        ErrorAt(6, 6, "1 0 0") + ShortNodeLine},
         SyntaxErrorCase{"BrokenLineEndsWithCrLf",
-                        "$MeshFormat\r\n2.2 0 8\r\n$EndMeshFormat\r\n$Nodes 1 x\r\n", TailError},
+                        "$MeshFormat\r\n2.2 0 8\r\n$EndMeshFormat\r\n$Nodes 1 x\r\n",
+                        ErrorAt(4, 10, "$Nodes 1 x")},
         SyntaxErrorCase{"UnknownSectionWithDollarInside",
-                        Header + NoNodes + "$Foo\n1 a$b 3\n$EndFoo\n" + NoElements, TailError},
+                        Header + NoNodes + "$Foo\n1 a$b 3\n$EndFoo\n" + NoElements,
+                        ErrorAt(7, 1, "$Foo")},
         SyntaxErrorCase{"UnknownSectionClosedByOtherName",
-                        Header + NoNodes + "$Foo 1 2 $EndBar\n" + NoElements, TailError},
+                        Header + NoNodes + "$Foo 1 2 $EndBar\n" + NoElements,
+                        ErrorAt(7, 1, "$Foo 1 2 $EndBar")},
         SyntaxErrorCase{"UnknownSectionNamedLikeKnownOne",
                         Header + NoNodes + "$NodesExtra 1 $EndNodesExtra\n" + NoElements,
-                        TailError},
+                        ErrorAt(7, 1, "$NodesExtra 1 $EndNodesExtra")},
         SyntaxErrorCase{"PhysicalNamesBeforeNodes",
                         Header + "$PhysicalNames\n$EndPhysicalNames\n" + NoNodes + NoElements,
-                        TailError},
-        SyntaxErrorCase{"ElementsMissing", Header + NoNodes, TailError}),
+                        ErrorAt(4, 1, "$PhysicalNames") + PhysicalNamesReason},
+        SyntaxErrorCase{"ElementsMissing", Header + NoNodes, ErrorAt(7, 1, "")}),
     [](const testing::TestParamInfo<SyntaxErrorCase>& info) { return info.param.name; });
 
 struct VerdictCase

@@ -1,10 +1,15 @@
 #include "fe/MessageText.h"
+#include "fe/CFEException.h"
+#include "fe/CFEMProject1.h"
+#include "import/CFEMProjectCreator.h"
 #include "import/InputFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -29,19 +34,82 @@ TEST_P(QuoteForMessageTest, ShowsAShortPrintableForm)
   EXPECT_EQ(QuoteForMessage(GetParam().text), GetParam().quoted);
 }
 
-const std::string Eighty(80, 'w');
+const std::string EightyCharacters(80, 'w');
+std::string Repeat(const std::string& text, int count)
+{
+  std::string repeated;
+  for (int i = 0; i < count; ++i)
+    repeated += text;
+  return repeated;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Words, QuoteForMessageTest,
-    testing::Values(QuoteCase{"Empty", "", ""}, QuoteCase{"Plain", "1.5x", "1.5x"},
-                    QuoteCase{"EightyKeptWhole", Eighty, Eighty},
-                    QuoteCase{"EightyOneCut", Eighty + "z", Eighty + "... (81 characters)"},
-                    QuoteCase{"MegabyteCut", std::string(1 << 20, 'a'),
-                              std::string(80, 'a') + "... (1048576 characters)"},
-                    QuoteCase{"NulShown", std::string("ab\0cd", 5), "ab\\x00cd"},
-                    QuoteCase{"ControlAndHighBytes", "a\tb\r\n\x7f\xc3\xa9",
-                              "a\\x09b\\x0D\\x0A\\x7F\\xC3\\xA9"}),
+    testing::Values(
+        QuoteCase{"Empty", "", ""}, QuoteCase{"Plain", "1.5x", "1.5x"},
+        QuoteCase{"EightyKeptWhole", EightyCharacters, EightyCharacters},
+        QuoteCase{"EightyOneCut", EightyCharacters + "z", EightyCharacters + "... (81 characters)"},
+        QuoteCase{"MegabyteCut", std::string(1 << 20, 'a'),
+                  std::string(80, 'a') + "... (1048576 characters)"},
+        QuoteCase{"NulShown", std::string("ab\0cd", 5), "ab\\x00cd"},
+        QuoteCase{"ControlBytesAndUtf8", "a\tb\r\n\x7f\xc3\xa9", "a\\x09b\\x0D\\x0A\\x7F\xc3\xa9"},
+        // The cut counts characters, so a UTF-8 word is never cut inside a character.
+        QuoteCase{"Utf8CutByCharacters", Repeat("\xc3\xa9", 81),
+                  Repeat("\xc3\xa9", 80) + "... (81 characters)"},
+        QuoteCase{"BidiOverrideAndIsolate",
+                  "abc\xe2\x80\xae"
+                  "def\xe2\x81\xa6",
+                  "abc\\u202Edef\\u2066"},
+        QuoteCase{"EncodedC1Controls",
+                  "x\xc2\x9b"
+                  "31m\xc2\x85",
+                  "x\\u009B31m\\u0085"},
+        QuoteCase{"RawC1Byte",
+                  "x\x9b"
+                  "31m",
+                  "x\\x9B31m"},
+        QuoteCase{"ZeroWidthAndByteOrderMark",
+                  "a\xe2\x80\x8b"
+                  "b\xef\xbb\xbf",
+                  "a\\u200Bb\\uFEFF"},
+        QuoteCase{"TruncatedSequence", "a\xe2\x80", "a\\xE2\\x80"},
+        QuoteCase{"OverlongSlash", "\xc0\xaf", "\\xC0\\xAF"},
+        QuoteCase{"EncodedSurrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+        QuoteCase{"BeyondUnicode", "\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        QuoteCase{"FourByteCharacterKept", "\xf0\x9f\x94\xa9", "\xf0\x9f\x94\xa9"}),
     [](const testing::TestParamInfo<QuoteCase>& info) { return std::string(info.param.name); });
+
+// A file name is shown whole, by the same definition of printable.
+class QuoteFileNameTest : public testing::TestWithParam<QuoteCase>
+{
+};
+
+TEST_P(QuoteFileNameTest, ShowsTheWholeNameAsText)
+{
+  EXPECT_EQ(QuoteFileName(GetParam().text), GetParam().quoted);
+}
+
+const std::string DeepPath = "/home/user" + Repeat("/projects/bridge-analysis-2024", 8) + "/m.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, QuoteFileNameTest,
+    testing::Values(
+        QuoteCase{"Utf8Name", "/data/j\xc3\xbcrgen modell.txt", "/data/j\xc3\xbcrgen modell.txt"},
+        QuoteCase{"DeepPathKeptWhole", DeepPath, DeepPath},
+        QuoteCase{"NewlineInName", "a\nb.txt", "a\\x0Ab.txt"},
+        QuoteCase{"TerminalEscapeInName", "x\x1b[2J.txt", "x\\x1B[2J.txt"},
+        QuoteCase{"RightToLeftOverride", "report\xe2\x80\xaetxt.exe", "report\\u202Etxt.exe"},
+        QuoteCase{"Latin1Name", "caf\xe9.txt", "caf\\xE9.txt"}),
+    [](const testing::TestParamInfo<QuoteCase>& info) { return std::string(info.param.name); });
+
+// A whole message keeps its line breaks and nothing else that acts.
+TEST(PrintableMessage, KeepsLineFeedsAndEscapesTheRest)
+{
+  EXPECT_EQ(PrintableMessage("line 1\nx\ry\xe2\x80\xae\xc3\xa9"), "line 1\nx\\x0Dy\\u202E\xc3\xa9");
+  // Already printable text is left as it is, so a second pass changes nothing.
+  const std::string once = QuoteForMessage("a\x01\xff\xe2\x80\xae");
+  EXPECT_EQ(PrintableMessage(once), once);
+}
 
 class OpenInputFileTest : public testing::Test
 {
@@ -99,11 +167,90 @@ TEST_F(OpenInputFileTest, RefusesWhatIsNoReadableFileWithTheSystemsReason)
   }
 }
 
-TEST_F(OpenInputFileTest, QuotesAHostileFileName)
+// The name the user chose is the message's to show whole, however long and whatever it holds.
+TEST_F(OpenInputFileTest, ShowsTheChosenNameWhole)
 {
-  const std::string name = folder + "/" + std::string(200, 'n') + "\x01";
-  const std::string refusal = RefusalOf(name);
-  EXPECT_EQ(refusal, "Cannot open " + QuoteForMessage(name) + ": No such file or directory");
-  EXPECT_LT(refusal.size(), 160u);
+  const std::string prefix = folder + "/";
+  const std::string missing = prefix + std::string(200 - prefix.size() - 4, 'n') + ".txt";
+  ASSERT_EQ(missing.size(), 200u);
+  EXPECT_EQ(RefusalOf(missing), "Cannot open " + missing + ": No such file or directory");
+
+  const std::string utf8 = folder + "/j\xc3\xbcrgen modell.txt";
+  EXPECT_EQ(RefusalOf(utf8), "Cannot open " + utf8 + ": No such file or directory");
+
+  const std::string control = folder + "/" + std::string(200, 'n') + "\x01\nx";
+  EXPECT_EQ(RefusalOf(control), "Cannot open " + folder + "/" + std::string(200, 'n') +
+                                    "\\x01\\x0Ax: No such file or directory");
+}
+
+// A word of a native file that the end of the file cuts off is said to stand there.
+struct NativeEndCase
+{
+  const char* name;
+  std::string text;
+  std::string error;
+};
+
+std::string NativeError(const std::string& text)
+{
+  std::istringstream in(text);
+  CFEMProjectFileCreator creator;
+  std::unique_ptr<CFEMProject1> project(creator.GetProject());
+  testing::internal::CaptureStdout();
+  std::string error;
+  try
+  {
+    creator.Read(in);
+  }
+  catch (const CFEException& e)
+  {
+    error = e.what();
+  }
+  testing::internal::GetCapturedStdout();
+  return error;
+}
+
+std::string CubeCutAt(const std::string& word)
+{
+  std::ifstream file(std::string(KORVAN_TEST_DATA) + "/native/cube_uniaxial.txt");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string whole = text.str();
+  return whole.substr(0, whole.find(word) + word.size());
+}
+
+TEST(NativeMessages, WordAtTheEndOfTheFileIsSaidToBeThere)
+{
+  const std::string atEnd = " (at the end of the file, perhaps cut short)";
+  const std::string head = "title t 0 atomtypes 0 nodes 0 elemtypes 0 mattypes ";
+  const NativeEndCase cases[] = {
+      {"MaterialCut", head + "stee", "FE exception:Unknown material :stee" + atEnd},
+      {"MaterialWhole", head + "stee\n", "FE exception:Unknown material :stee"},
+      {"SelectorCut", CubeCutAt("inpl"),
+       "FE exception:unknown node selection parameter :inpl" + atEnd},
+      {"SectionWordAtEnd", "title t 0 atomtypes 0 nodes",
+       "FE exception:elemtypes section expected instead of:nodes" + atEnd},
+      {"TitleAtEndEchoesNothingRaw", "title t\xe2\x80\xae",
+       "FE exception: atomtypes section expected at the begin of data file, instead of:t\\u202E" +
+           atEnd},
+  };
+  for (const NativeEndCase& c : cases)
+  {
+    EXPECT_EQ(NativeError(c.text), c.error) << c.name;
+  }
+}
+
+// The title is echoed in the printable form: a bidi override in it must not turn the
+// terminal's line around.
+TEST(NativeMessages, TitleEchoIsPrintable)
+{
+  std::istringstream in("title \xe2\x80\xae"
+                        "evil\x1b[2J 0 atomtypes");
+  CFEMProjectFileCreator creator;
+  std::unique_ptr<CFEMProject1> project(creator.GetProject());
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(creator.Read(in), CFEException);
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_NE(output.find("task title :\\u202Eevil\\x1B[2J\n"), std::string::npos) << output;
 }
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The texts of the Gmsh reader's refusals: each names the file (or "the input" for a stream
+// read without a name), the place, the reason and what to do.
+
+// A header of another version than 2, or of a binary file; lineText is the header's line.
+std::string DescribeMeshFormatRefusal(const std::string& fileName, unsigned line,
+                                      std::string_view lineText, const std::string& versionText,
+                                      int fileType);
+
+// An element type that is not read. builderText is the builder's own text, which leads.
+std::string DescribeElementTypeRefusal(const std::string& builderText, const std::string& fileName,
+                                       int type, std::uint32_t elementNumber, unsigned line);
+
+// Any other refusal of a record: the text, then where the record stands.
+std::string NameRecordPlace(const std::string& text, const std::string& fileName, unsigned line);
+
+// Why a $PhysicalNames section where the nodes must stand is refused, and what to do.
+const char* PhysicalNamesBeforeNodesReason();
