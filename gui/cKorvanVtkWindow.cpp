@@ -12,7 +12,6 @@
 #include <QDockWidget>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStringList>
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 
