@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include <sys/resource.h>
@@ -68,6 +69,11 @@ struct LimitCase
   const char* membership; // as /proc/self/cgroup reads
   std::uint64_t limit;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class CgroupLimitTest : public testing::TestWithParam<LimitCase>
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,11 @@ struct QuotaCase
   const char* membership; // as /proc/self/cgroup reads
   unsigned processors;
 };
+
+void PrintTo(const QuotaCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class CgroupQuotaTest : public ::testing::TestWithParam<QuotaCase>
 {
@@ -85,6 +91,11 @@ struct WithinQuotaCase
   Files files;
   unsigned available;
 };
+
+void PrintTo(const WithinQuotaCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class WithinQuotaTest : public ::testing::TestWithParam<WithinQuotaCase>
 {
