@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@ class CDataField
 public:
   // An empty name, entityCount empty rows and the component count.
   CDataField(int entityCount, int componentCount);
+
+  // What one row of `components` values takes on the heap: its vector in the table and the
+  // block its values get from the system allocator, which adds an 8-byte header to a request and
+  // rounds the whole up to 16 bytes, 32 at least. A scalar row so takes 56 bytes, not 32.
+  static std::uint64_t RowBytes(std::uint64_t components);
 
   std::string name;
   std::vector<std::vector<double>> values;

@@ -3,7 +3,10 @@
 #include "fe/CDOF.h"
 #include "fe/CDenseMatrix.h"
 #include "fe/CFiniteElement.h"
+#include "fe/CJacobianException.h"
 #include "fe/CLargeMatrix.h"
+
+#include <string>
 
 CFEMatrix::CFEMatrix(CLargeMatrix* matrix, std::vector<CFiniteElement*>* elements)
     : matrix(matrix), elements(elements)
@@ -47,10 +50,19 @@ void CFEMatrix::Assemble()
   std::vector<int> equations;
   equations.reserve(elements->empty() ? 0 : elements->front()->DOFs.size());
   CDenseMatrix Ke;
-  for (const CFiniteElement* element : *elements)
+  for (std::size_t e = 0; e < elements->size(); ++e)
   {
+    const CFiniteElement* element = (*elements)[e];
     ElementEquations(element, equations);
-    GetElementMatrix(element, Ke);
+    try
+    {
+      GetElementMatrix(element, Ke);
+    }
+    catch (const CJacobianException& error)
+    {
+      // The position is the element's number in the native format's element lists.
+      throw CFEException("element " + std::to_string(e) + " " + error.GetFault());
+    }
     matrix->AddElementMatrix(equations, Ke);
   }
   matrix->ComputePenalty();

@@ -3,12 +3,14 @@
 #include "fe/CFEException.h"
 #include "fe/CIntegrationManager.h"
 #include "fe/CIntegrator.h"
+#include "fe/CJacobianException.h"
 #include "fe/CMaterial.h"
 #include "fe/CNode.h"
 #include "fe/CShapeFunctions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 CFiniteElementIsoparametric::CFiniteElementIsoparametric(const std::vector<CNode*>& nodes,
                                                          CShapeFunctions* shapeFunctions)
@@ -39,12 +41,19 @@ void CFiniteElementIsoparametric::GetStiffnessMatrix(CDenseMatrix& K) const
   // (B^T D)^T, so that both factors of K's entries are read down contiguous columns; the sums
   // are those of Transpose(B) D, then times B, without the per-point temporaries.
   CDenseMatrix BtDt(rows, m);
+  // A plane family's determinant is 0 by construction and its stiffness stays zero; only a
+  // solid family's mapping can fold.
+  const bool solid = shapeFunctions->dimension == 3;
+  double firstDet = 0.0;
   CIntegrator integrator(set);
   while (integrator.Next())
   {
     const CDenseMatrix& p = set->GetPoints()[integrator.GetIndex()];
     GetStrainDerivAndJacobian(p, B, J, scratch1, scratch2);
-    const double f = std::fabs(J.Determinant()) * integrator.GetWeight();
+    const double det = J.Determinant();
+    if (solid)
+      CheckJacobian(J, det, static_cast<unsigned>(integrator.GetIndex()), set, firstDet);
+    const double f = std::fabs(det) * integrator.GetWeight();
     const double* b = B.Data();
     const double* d = D.Data();
     double* bd = BtDt.Data();
@@ -76,6 +85,41 @@ void CFiniteElementIsoparametric::GetStiffnessMatrix(CDenseMatrix& K) const
       }
     }
   }
+}
+
+namespace
+{
+std::string PointText(const CSetOfGaussPoints* set, unsigned index)
+{
+  const CDenseMatrix& p = set->GetPoints()[index];
+  std::ostringstream text;
+  text << "integration point " << index << " (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+  return text.str();
+}
+} // namespace
+
+void CFiniteElementIsoparametric::CheckJacobian(const CDenseMatrix& J, double det, unsigned index,
+                                                const CSetOfGaussPoints* set, double& firstDet)
+{
+  // Hadamard: |det J| is at most the product of J's row lengths, so the ratio measures how near
+  // the mapping comes to folding flat at the point, whatever the element's size.
+  const double* j = J.Data();
+  double rows = 1.0;
+  for (unsigned r = 0; r < 3; ++r)
+    rows *= std::sqrt(j[r] * j[r] + j[r + 3] * j[r + 3] + j[r + 6] * j[r + 6]);
+  const bool vanishes = !(std::fabs(det) > FoldTolerance * rows);
+  const bool flips = index > 0 && (det < 0.0) != (firstDet < 0.0);
+  if (index == 0)
+    firstDet = det;
+  if (!vanishes && !flips)
+    return;
+  std::ostringstream fault;
+  if (vanishes)
+    fault << "is degenerate: its Jacobian determinant vanishes at " << PointText(set, index);
+  else
+    fault << "is twisted: its Jacobian determinant is " << det << " at " << PointText(set, index)
+          << " but " << firstDet << " at " << PointText(set, 0);
+  throw CJacobianException(fault.str());
 }
 
 void CFiniteElementIsoparametric::GetStrainDerivAndJacobian(const CDenseMatrix& p, CDenseMatrix& B,

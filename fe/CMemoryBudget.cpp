@@ -1,9 +1,11 @@
 #include "fe/CMemoryBudget.h"
 
+#include "fe/CCgroupWalk.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <sys/resource.h>
@@ -13,28 +15,42 @@ namespace
 {
 std::atomic<std::uint64_t> setBudget{0};
 
-// cgroup v2 writes "max" when no limit is set; v1 writes a huge number instead.
-std::uint64_t CgroupLimit()
+// A limit file's number; UINT64_MAX for none. cgroup v2 writes "max" when no limit is set, v1 a
+// number near 2^63 that no machine reaches.
+std::uint64_t LimitIn(const std::string& file)
 {
-  for (const char* file :
-       {"/sys/fs/cgroup/memory.max", "/sys/fs/cgroup/memory/memory.limit_in_bytes"})
-  {
-    std::ifstream in(file);
-    std::uint64_t limit = 0;
-    if (in >> limit && limit > 0)
-      return limit;
-  }
-  return UINT64_MAX;
+  std::string text;
+  if (!CCgroupWalk::ReadFile(file, text))
+    return UINT64_MAX;
+  std::istringstream in(text);
+  std::uint64_t limit = 0;
+  return in >> limit && limit > 0 ? limit : UINT64_MAX;
 }
 } // namespace
 
+std::uint64_t CMemoryBudget::CgroupLimit(const std::string& root, const std::string& membership)
+{
+  std::uint64_t lowest = UINT64_MAX;
+  for (const CCgroupWalk::Directory& directory :
+       CCgroupWalk::Directories(root, membership, "memory"))
+    lowest = std::min(lowest,
+                      LimitIn(directory.path +
+                              (directory.version == 2 ? "/memory.max" : "/memory.limit_in_bytes")));
+  return lowest;
+}
+
 std::uint64_t CMemoryBudget::AvailableBytes()
+{
+  return AvailableBytes(CCgroupWalk::Root, CCgroupWalk::OwnMembership());
+}
+
+std::uint64_t CMemoryBudget::AvailableBytes(const std::string& root, const std::string& membership)
 {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
   std::uint64_t bytes = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize)
                                                   : std::uint64_t(1) << 32;
-  bytes = std::min(bytes, CgroupLimit());
+  bytes = std::min(bytes, CgroupLimit(root, membership));
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
     bytes = std::min<std::uint64_t>(bytes, limit.rlim_cur);

@@ -1,5 +1,7 @@
 #include "fe/CWorkerThreads.h"
 
+#include "fe/CCgroupWalk.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -16,6 +18,7 @@ namespace
 {
 std::atomic<unsigned> forcedCount{0};
 std::atomic<unsigned> threadLimit{0};
+std::atomic<unsigned> exactCount{0};
 
 // Processors of the calling thread's affinity mask; the set grows until it holds the kernel's.
 unsigned AffinityCount()
@@ -39,17 +42,6 @@ unsigned AffinityCount()
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool ReadFile(const std::string& path, std::string& text)
-{
-  std::ifstream in(path);
-  if (!in)
-    return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return true;
-}
-
 // Processors of `quota` microseconds per `period`, rounded up; 0 for no quota.
 unsigned QuotaProcessors(long long quota, long long period)
 {
@@ -62,7 +54,7 @@ unsigned QuotaProcessors(long long quota, long long period)
 unsigned QuotaOfVersion2(const std::string& directory)
 {
   std::string text;
-  if (!ReadFile(directory + "/cpu.max", text))
+  if (!CCgroupWalk::ReadFile(directory + "/cpu.max", text))
     return 0;
   std::istringstream in(text);
   std::string quota;
@@ -78,8 +70,8 @@ unsigned QuotaOfVersion2(const std::string& directory)
 unsigned QuotaOfVersion1(const std::string& directory)
 {
   std::string quotaText, periodText;
-  if (!ReadFile(directory + "/cpu.cfs_quota_us", quotaText) ||
-      !ReadFile(directory + "/cpu.cfs_period_us", periodText))
+  if (!CCgroupWalk::ReadFile(directory + "/cpu.cfs_quota_us", quotaText) ||
+      !CCgroupWalk::ReadFile(directory + "/cpu.cfs_period_us", periodText))
     return 0;
   long long quota = 0, period = 0;
   std::istringstream q(quotaText), p(periodText);
@@ -94,75 +86,28 @@ unsigned Lowest(unsigned a, unsigned b)
   return a == 0 ? b : b == 0 ? a : std::min(a, b);
 }
 
-// The tightest quota of the cgroup at `path` below `mount` and of its ancestors up to the mount:
-// a quota anywhere above a cgroup limits it too. Inside a container the path may name a cgroup
-// the container's mount does not show; its ancestors down to the mount's root still count.
-unsigned TightestQuota(const std::string& mount, const std::string& path,
-                       unsigned (*quotaOf)(const std::string&))
-{
-  std::vector<std::string> parts;
-  std::istringstream in(path);
-  for (std::string part; std::getline(in, part, '/');)
-    if (!part.empty() && part != ".")
-      parts.push_back(part);
-  unsigned tightest = 0;
-  for (std::size_t depth = parts.size() + 1; depth-- > 0;)
-  {
-    std::string directory = mount;
-    for (std::size_t k = 0; k < depth; ++k)
-      directory += "/" + parts[k];
-    tightest = Lowest(tightest, quotaOf(directory));
-  }
-  return tightest;
-}
 } // namespace
 
 unsigned CWorkerThreads::CgroupQuota(const std::string& root, const std::string& membership)
 {
   unsigned lowest = 0;
-  std::istringstream lines(membership);
-  for (std::string line; std::getline(lines, line);)
-  {
-    // hierarchy:controllers:path
-    const std::size_t first = line.find(':');
-    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-    if (second == std::string::npos)
-      continue;
-    const std::string hierarchy = line.substr(0, first);
-    const std::string controllers = line.substr(first + 1, second - first - 1);
-    const std::string path = line.substr(second + 1);
-    if (hierarchy == "0" && controllers.empty())
-    {
-      // The unified hierarchy, alone or beside v1 controllers.
-      lowest = Lowest(lowest, TightestQuota(root, path, QuotaOfVersion2));
-      lowest = Lowest(lowest, TightestQuota(root + "/unified", path, QuotaOfVersion2));
-      continue;
-    }
-    std::istringstream names(controllers);
-    bool cpu = false;
-    for (std::string name; std::getline(names, name, ',');)
-      cpu = cpu || name == "cpu";
-    if (!cpu)
-      continue;
-    // The cpu controller is mounted under the list's name, often with "cpu" linked to it.
-    lowest = Lowest(lowest, TightestQuota(root + "/" + controllers, path, QuotaOfVersion1));
-    if (controllers != "cpu")
-      lowest = Lowest(lowest, TightestQuota(root + "/cpu", path, QuotaOfVersion1));
-  }
+  for (const CCgroupWalk::Directory& directory : CCgroupWalk::Directories(root, membership, "cpu"))
+    lowest = Lowest(lowest, directory.version == 2 ? QuotaOfVersion2(directory.path)
+                                                   : QuotaOfVersion1(directory.path));
   return lowest;
+}
+
+unsigned CWorkerThreads::WithinQuota(unsigned quota)
+{
+  const unsigned mask = AffinityCount();
+  return quota > 0 ? std::max(1u, std::min(mask, quota)) : mask;
 }
 
 unsigned CWorkerThreads::Available()
 {
   // The quota is read once: it belongs to the process's cgroup, which it does not leave.
-  static const unsigned quota = []
-  {
-    std::string membership;
-    return ReadFile("/proc/self/cgroup", membership) ? CgroupQuota("/sys/fs/cgroup", membership)
-                                                     : 0u;
-  }();
-  const unsigned mask = AffinityCount();
-  return quota > 0 ? std::max(1u, std::min(mask, quota)) : mask;
+  static const unsigned quota = CgroupQuota(CCgroupWalk::Root, CCgroupWalk::OwnMembership());
+  return WithinQuota(quota);
 }
 
 namespace
@@ -178,6 +123,8 @@ unsigned Allowed()
 
 unsigned CWorkerThreads::Count()
 {
+  if (const unsigned exact = exactCount.load(std::memory_order_relaxed))
+    return exact;
   const unsigned forced = forcedCount.load(std::memory_order_relaxed);
   const unsigned allowed = Allowed();
   return forced > 0 ? std::min(forced, allowed) : allowed;
@@ -193,8 +140,15 @@ void CWorkerThreads::SetLimit(unsigned limit)
   threadLimit.store(limit, std::memory_order_relaxed);
 }
 
+void CWorkerThreads::SetExactCountForTests(unsigned count)
+{
+  exactCount.store(count, std::memory_order_relaxed);
+}
+
 unsigned CWorkerThreads::CountFor(double work, double perThread)
 {
+  if (const unsigned exact = exactCount.load(std::memory_order_relaxed))
+    return exact;
   const unsigned forced = forcedCount.load(std::memory_order_relaxed);
   const unsigned allowed = Allowed();
   if (forced > 0)

@@ -13,11 +13,17 @@ public:
   // quota where one is set; at least 1. The mask is read at each call, since it may change; the
   // quota once.
   static unsigned Available();
+  // Processors of the affinity mask, lowered to `quota` (CgroupQuota's result) unless it is 0.
+  static unsigned WithinQuota(unsigned quota);
   // The forced count, capped to Available(), or Available() when none is set: threads beyond
   // the processors only wait for each other.
   static unsigned Count();
   // 0 returns to Available().
   static void SetCount(unsigned count);
+  // For tests only: every stage runs on exactly `count` threads, beyond the processors too, so
+  // that a result's independence of the thread count can be checked on any machine. It takes
+  // precedence over SetCount and SetLimit; 0 ends it.
+  static void SetExactCountForTests(unsigned count);
   // A ceiling on every stage's threads, 0 for none: what a user asks for (fesolve's --threads).
   // Unlike a forced count, a small stage still takes fewer, so asking for many threads never
   // costs more than the default.
@@ -30,7 +36,7 @@ public:
   // Processors a CPU quota allows, rounded up, for a process whose /proc/self/cgroup reads
   // `membership`, with the cgroup file systems mounted under `root` (v2: cpu.max; v1:
   // cpu.cfs_quota_us over cpu.cfs_period_us); the tightest quota of the process's cgroup and
-  // its ancestors. 0 when none is set or none can be read.
+  // its ancestors (CCgroupWalk). 0 when none is set or none can be read.
   static unsigned CgroupQuota(const std::string& root, const std::string& membership);
 
   // Runs worker(0) on the calling thread and worker(1) .. worker(count - 1) on threads of their

@@ -83,10 +83,14 @@ void DataFieldBuilder::SetFieldCounts(const std::vector<int>& integers)
   // view on a region lists a few nodes numbered anywhere in the mesh, so rows follow the
   // project and lines land at their entities' rows. A file of many short sections over a large
   // mesh can so claim far more memory than its size suggests; the claim is what is checked.
-  const std::uint64_t rowBytes =
-      SaturatingSum(sizeof(std::vector<double>), SaturatingProduct(componentCount, sizeof(double)));
+  const std::uint64_t rowBytes = CDataField::RowBytes(componentCount);
   const std::uint64_t claim = SaturatingSum(claimedBytes, SaturatingProduct(entityCount, rowBytes));
-  const std::uint64_t budget = CMemoryBudget::Bytes();
+  // One reading per load: the budget's sources are files, and a file may hold many sections.
+  if (!budgetRead)
+  {
+    budget = CMemoryBudget::Bytes();
+    budgetRead = true;
+  }
   if (claim > budget)
   {
     throw std::runtime_error(

@@ -32,7 +32,8 @@ public:
   void SetRealTags(const std::vector<double>& reals);
   // Gives the current field a row per entity of the project, whatever count the tags declare.
   // Throws std::runtime_error for fewer than three integers, or, before any row is made, when
-  // the rows of all fields of the load would take more than CMemoryBudget::Bytes().
+  // the rows of all fields of the load would take more than CMemoryBudget::Bytes(), as read at
+  // the load's first field; a row counts at what it takes when full (CDataField::RowBytes).
   void SetFieldCounts(const std::vector<int>& integers);
   // Throws std::runtime_error for a number that no record had.
   void SetEntity(unsigned number);
@@ -66,4 +67,7 @@ private:
   // What the rows of the fields begun so far take once every row holds its values.
   std::uint64_t claimedBytes = 0;
   std::size_t claimedFields = 0;
+  // CMemoryBudget::Bytes() as the first field of the load found it.
+  std::uint64_t budget = 0;
+  bool budgetRead = false;
 };

@@ -1,8 +1,12 @@
 #include "fe/CMemoryBudget.h"
 
+#include "tests/support/FileTree.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -52,6 +56,101 @@ TEST_F(MemoryBudget, SetBudgetHoldsUntilReset)
   EXPECT_EQ(CMemoryBudget::Bytes(), 4096u);
   CMemoryBudget::SetBytes(0);
   EXPECT_EQ(CMemoryBudget::Bytes(), CMemoryBudget::AvailableBytes() / 4);
+}
+
+constexpr std::uint64_t MB = std::uint64_t(1) << 20;
+// What cgroup v1 writes for "no limit".
+const char* const V1Unlimited = "9223372036854771712\n";
+
+struct LimitCase
+{
+  const char* name;
+  FileTree::Files files;  // a cgroup file system, relative to its mount root
+  const char* membership; // as /proc/self/cgroup reads
+  std::uint64_t limit;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class CgroupLimitTest : public testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P(CgroupLimitTest, IsTheLowestLimitOfTheCgroupAndItsAncestors)
+{
+  const FileTree tree(GetParam().files);
+  EXPECT_EQ(CMemoryBudget::CgroupLimit(tree.Root(), GetParam().membership), GetParam().limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CgroupLimitTest,
+    testing::Values(LimitCase{"Version1OwnCgroup",
+                              {{"memory/memory.limit_in_bytes", V1Unlimited},
+                               {"memory/process_api/memory.limit_in_bytes", V1Unlimited},
+                               {"memory/process_api/8b65/memory.limit_in_bytes", "104857600\n"}},
+                              "5:devices:/\n4:memory:/process_api/8b65\n1:cpu:/\n0::/\n",
+                              100 * MB},
+                    LimitCase{"Version1Ancestor",
+                              {{"memory/memory.limit_in_bytes", V1Unlimited},
+                               {"memory/process_api/memory.limit_in_bytes", "52428800\n"},
+                               {"memory/process_api/8b65/memory.limit_in_bytes", "104857600\n"}},
+                              "4:memory:/process_api/8b65\n",
+                              50 * MB},
+                    LimitCase{"Version1Unlimited",
+                              {{"memory/memory.limit_in_bytes", V1Unlimited},
+                               {"memory/a/memory.limit_in_bytes", V1Unlimited}},
+                              "4:memory:/a\n",
+                              9223372036854771712u},
+                    // Only the memory hierarchy's files count.
+                    LimitCase{"Version1OtherController",
+                              {{"cpu/a/memory.limit_in_bytes", "1048576\n"}},
+                              "1:cpu:/a\n4:memory:/a\n",
+                              UINT64_MAX},
+                    LimitCase{"Version2OwnCgroup",
+                              {{"user.slice/memory.max", "max\n"},
+                               {"user.slice/app.scope/memory.max", "104857600\n"}},
+                              "0::/user.slice/app.scope\n",
+                              100 * MB},
+                    LimitCase{"Version2Ancestor",
+                              {{"user.slice/memory.max", "52428800\n"},
+                               {"user.slice/app.scope/memory.max", "max\n"}},
+                              "0::/user.slice/app.scope\n",
+                              50 * MB},
+                    LimitCase{"Version2Unlimited",
+                              {{"user.slice/memory.max", "max\n"}},
+                              "0::/user.slice\n",
+                              UINT64_MAX},
+                    // Inside a container the mount shows the container's cgroup as its root.
+                    LimitCase{"Version2PathTheMountDoesNotShow",
+                              {{"memory.max", "67108864\n"}},
+                              "0::/system.slice/container.scope\n",
+                              64 * MB},
+                    LimitCase{"HybridLimitBesideUnified",
+                              {{"memory/a/memory.limit_in_bytes", "33554432\n"},
+                               {"unified/a/memory.max", "67108864\n"}},
+                              "4:memory:/a\n0::/a\n",
+                              32 * MB},
+                    LimitCase{"Malformed", {{"a/memory.max", "lots\n"}}, "0::/a\n", UINT64_MAX},
+                    LimitCase{"NothingToRead", {}, "0::/a\n4:memory:/a\n", UINT64_MAX}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// A cgroup limit below the physical memory is what the process may have.
+TEST_F(MemoryBudget, CgroupLimitLowersWhatIsAvailable)
+{
+  const FileTree unlimited(FileTree::Files{{"memory/a/memory.limit_in_bytes", V1Unlimited}});
+  const std::uint64_t physical = CMemoryBudget::AvailableBytes(unlimited.Root(), "4:memory:/a\n");
+  ASSERT_GT(physical, 48 * MB);
+  EXPECT_EQ(CMemoryBudget::AvailableBytes(unlimited.Root(), ""), physical);
+  for (const char* membership : {"4:memory:/a/b\n", "0::/a/b\n"})
+  {
+    SCOPED_TRACE(membership);
+    const FileTree limited(
+        {{"memory/a/memory.limit_in_bytes", "50331648\n"}, {"a/b/memory.max", "50331648\n"}});
+    EXPECT_EQ(CMemoryBudget::AvailableBytes(limited.Root(), membership), 48 * MB);
+  }
 }
 
 TEST_F(MemoryBudget, AddressSpaceLimitLowersWhatIsAvailable)

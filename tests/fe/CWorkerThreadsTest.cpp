@@ -1,53 +1,40 @@
 #include "fe/CWorkerThreads.h"
 
+#include "tests/fe/ScopedAffinity.h"
+#include "tests/support/FileTree.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace
 {
-// A cgroup file system written into a temporary folder: paths relative to it, with contents.
-using Files = std::vector<std::pair<std::string, std::string>>;
+using Files = FileTree::Files;
 
 struct QuotaCase
 {
   const char* name;
-  Files files;
+  Files files;            // a cgroup file system, relative to its mount root
   const char* membership; // as /proc/self/cgroup reads
   unsigned processors;
 };
 
+void PrintTo(const QuotaCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
 class CgroupQuotaTest : public ::testing::TestWithParam<QuotaCase>
 {
-protected:
-  void SetUp() override
-  {
-    char pattern[] = "/tmp/cgroup_quota_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root); }
-
-  void Write(const std::string& path, const std::string& text)
-  {
-    const std::filesystem::path file = std::filesystem::path(root) / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
-
-  std::string root;
 };
 
 TEST_P(CgroupQuotaTest, AllowsTheProcessorsOfTheTightestQuota)
 {
-  for (const auto& file : GetParam().files)
-    Write(file.first, file.second);
-  EXPECT_EQ(CWorkerThreads::CgroupQuota(root, GetParam().membership), GetParam().processors);
+  const FileTree tree(GetParam().files);
+  EXPECT_EQ(CWorkerThreads::CgroupQuota(tree.Root(), GetParam().membership), GetParam().processors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,6 +83,60 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         QuotaCase{"NothingToRead", {}, "0::/\n1:cpu:/\n", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct WithinQuotaCase
+{
+  const char* name;
+  unsigned processors; // the affinity mask
+  Files files;
+  unsigned available;
+};
+
+void PrintTo(const WithinQuotaCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class WithinQuotaTest : public ::testing::TestWithParam<WithinQuotaCase>
+{
+};
+
+// What the stages may use is the mask lowered to the quota of the process's cgroup tree.
+TEST_P(WithinQuotaTest, IsTheAffinityMaskLoweredToTheQuota)
+{
+  const WithinQuotaCase& c = GetParam();
+  if (CWorkerThreads::Available() < c.processors)
+    GTEST_SKIP() << "the test may run on fewer than " << c.processors << " processors";
+  const FileTree tree(c.files);
+  const char* membership = "0::/app/worker\n";
+  ScopedAffinity mask(c.processors);
+  ASSERT_TRUE(mask.IsActive());
+  EXPECT_EQ(CWorkerThreads::WithinQuota(CWorkerThreads::CgroupQuota(tree.Root(), membership)),
+            c.available);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, WithinQuotaTest,
+    ::testing::Values(
+        WithinQuotaCase{"NoQuota", 2, {{"app/worker/cpu.max", "max 100000\n"}}, 2},
+        WithinQuotaCase{"QuotaBelowTheMask", 2, {{"app/worker/cpu.max", "100000 100000\n"}}, 1},
+        WithinQuotaCase{"AncestorQuotaBelowTheMask", 3, {{"app/cpu.max", "200000 100000\n"}}, 2},
+        WithinQuotaCase{"MaskBelowTheQuota", 1, {{"app/cpu.max", "400000 100000\n"}}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The tests' exact count is neither capped to the processors nor lowered for small stages.
+TEST(CWorkerThreadsTest, ExactCountForTestsGoesBeyondTheProcessors)
+{
+  const unsigned beyond = 2 * CWorkerThreads::Available() + 1;
+  CWorkerThreads::SetExactCountForTests(beyond);
+  CWorkerThreads::SetLimit(1);
+  EXPECT_EQ(CWorkerThreads::Count(), beyond);
+  EXPECT_EQ(CWorkerThreads::CountFor(1.0, 100.0), beyond);
+  CWorkerThreads::SetLimit(0);
+  CWorkerThreads::SetExactCountForTests(0);
+  EXPECT_EQ(CWorkerThreads::Count(), CWorkerThreads::Available());
+  EXPECT_EQ(CWorkerThreads::CountFor(1.0, 100.0), 1u);
+}
 
 // Without a forced count, and with one beyond the processors, the count is what the process may
 // run on; a stage of little work takes one thread unless a count is forced.

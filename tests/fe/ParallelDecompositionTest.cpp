@@ -103,13 +103,14 @@ std::unique_ptr<PresetTimerCholesky> MakeMatrix(const ProfileCase& c)
   return m;
 }
 
-// Decomposes a fresh copy of the case's matrix on the given number of threads.
+// Decomposes a fresh copy of the case's matrix on exactly the given number of threads, more
+// than the machine's processors too: the result may depend on neither.
 std::unique_ptr<PresetTimerCholesky> Decompose(const ProfileCase& c, unsigned threads, bool& ok)
 {
   auto m = MakeMatrix(c);
-  CWorkerThreads::SetCount(threads);
+  CWorkerThreads::SetExactCountForTests(threads);
   ok = m->Decompose();
-  CWorkerThreads::SetCount(0);
+  CWorkerThreads::SetExactCountForTests(0);
   return m;
 }
 
@@ -146,7 +147,7 @@ TEST_P(ParallelDecompositionTest, MatchesOneThreadWhateverTheThreadCount)
     SCOPED_TRACE(testing::Message() << threads << " threads");
     const auto many = Decompose(c, threads, ok);
     ASSERT_EQ(ok, succeeds);
-    EXPECT_EQ(many->GetThreadsUsed(), std::min(threads, CWorkerThreads::Available()));
+    EXPECT_EQ(many->GetThreadsUsed(), threads);
     EXPECT_EQ(many->GetFailedRow(), c.failedRow);
     if (!succeeds)
     {

@@ -8,10 +8,9 @@
 #include "import/DataFieldBuilder.h"
 #include "import/ElementVectorBuilder.h"
 #include "import/NodeVectorBuilder.h"
+#include "tests/support/ChildPeakMemory.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -382,13 +381,6 @@ std::string HugeComponentCount()
   return ThreeNodeFile("$NodeData 0 0 3 0 2147483647 3 $EndNodeData\n");
 }
 
-long PeakResidentKilobytes()
-{
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 struct MemoryCase
 {
   const char* name;
@@ -416,10 +408,16 @@ TEST_P(GmshDataFieldMemory, FieldsAreReadUnlessTheyPassTheBudget)
   const MemoryCase& c = GetParam();
   const std::string text = c.text();
   CMemoryBudget::SetBytes(c.budget);
-  const long before = PeakResidentKilobytes();
+  const long growth = PeakGrowthInChild(
+      [&text]
+      {
+        GmshLoad load;
+        load.ReadError(text);
+      });
+  ASSERT_GE(growth, 0) << "the child process did not report";
+  EXPECT_LT(growth, 256 * 1024) << "kilobytes";
   GmshLoad load;
   EXPECT_EQ(load.ReadError(text), c.error);
-  EXPECT_LT(PeakResidentKilobytes() - before, 256 * 1024) << "kilobytes";
   ASSERT_EQ(load.project->nodeData.size(), c.fields);
   // The refused field is still open, and without rows.
   const CDataField* open = load.creator->GetDataFieldBuilder()->GetCurrentField();
@@ -435,17 +433,18 @@ INSTANTIATE_TEST_SUITE_P(
     Budgets, GmshDataFieldMemory,
     testing::Values(
         MemoryCase{"ProbeSteps", ProbeFile, 0, "", 300},
-        // 346 rows of one value take 11,072 bytes a field: 90 fields fit in 1,000,000 bytes.
+        // 346 rows of one value, at 56 bytes a row on the heap, take 19,376 bytes a field: 51
+        // fields fit in 1,000,000 bytes.
         MemoryCase{"ProbeStepsOverSmallBudget", ProbeFile, 1000000,
                    "The data fields need more than the 977 KB of memory a load may take: field "
-                   "91, of 346 rows, brings them to 984 KB",
-                   90},
-        // 6,400,000 bytes a field: 10 fit in 64 MB.
+                   "52, of 346 rows, brings them to 984 KB",
+                   51},
+        // 11,200,000 bytes a field: 5 fit in 60 MB.
         MemoryCase{"EmptySectionsOverLargeMesh", ManyEmptySectionsOverLargeMesh,
-                   std::uint64_t(64) << 20,
-                   "The data fields need more than the 64 MB of memory a load may take: field 11, "
-                   "of 200000 rows, brings them to 67 MB",
-                   10},
+                   std::uint64_t(60) << 20,
+                   "The data fields need more than the 60 MB of memory a load may take: field 6, "
+                   "of 200000 rows, brings them to 64 MB",
+                   5},
         MemoryCase{"HugeComponentCount", HugeComponentCount, std::uint64_t(1) << 30,
                    "The data fields need more than the 1.0 GB of memory a load may take: field 1, "
                    "of 3 rows, brings them to 48 GB",
@@ -587,6 +586,40 @@ TEST(GmshBuilder, UnclosedFieldIsDeletedByItsBuilder)
   EXPECT_TRUE(nodeFields.empty());
   EXPECT_EQ(elementFields.size(), 1u);
   DeleteAll(elementFields);
+}
+
+// The budget is read at the load's first field and holds for the whole load, however many
+// sections follow; a scalar row counts 56 bytes.
+TEST(GmshBuilder, BudgetIsReadOnceAtTheFirstFieldOfTheLoad)
+{
+  std::vector<CDataField*> nodeFields;
+  std::vector<CDataField*> elementFields;
+  const CNumberMap map;
+  const std::vector<CNode*> nodes(3, nullptr);
+  const std::vector<CFiniteElement*> elements;
+  DataFieldBuilder builder(&nodeFields, &elementFields, &map, &map, &nodes, &elements);
+  CMemoryBudget::SetBytes(2 * 3 * 56);
+  builder.BeginNodeField();
+  builder.SetFieldCounts({0, 1, 3});
+  builder.EndNodeField();
+  CMemoryBudget::SetBytes(1);
+  builder.BeginNodeField();
+  EXPECT_NO_THROW(builder.SetFieldCounts({0, 1, 3}));
+  builder.EndNodeField();
+  CMemoryBudget::SetBytes(0);
+  builder.BeginNodeField();
+  try
+  {
+    builder.SetFieldCounts({0, 1, 3});
+    ADD_FAILURE() << "a third field passed the budget";
+  }
+  catch (const std::runtime_error& error)
+  {
+    EXPECT_STREQ(error.what(), "The data fields need more than the 336 bytes of memory a load may "
+                               "take: field 3, of 3 rows, brings them to 504 bytes");
+  }
+  EXPECT_EQ(nodeFields.size(), 2u);
+  DeleteAll(nodeFields);
 }
 
 struct CountHintCase

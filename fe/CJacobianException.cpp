@@ -1,0 +1,6 @@
+#include "fe/CJacobianException.h"
+
+CJacobianException::CJacobianException(const std::string& fault)
+    : CFEException("GetStiffnessMatrix - element " + fault), fault(fault)
+{
+}
