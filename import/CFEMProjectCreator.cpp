@@ -21,11 +21,11 @@ CFEMProject1* CFEMProjectFileCreator::GetProject()
   return project;
 }
 
-void CFEMProjectFileCreator::LoadFromFile(const std::string& fileName)
+void CFEMProjectFileCreator::LoadFromFile(const std::string& fileName, InputKinds accepted)
 {
   try
   {
-    std::ifstream in = OpenInputFile(fileName);
+    std::ifstream in = OpenInputFile(fileName, accepted);
     Read(in);
   }
   catch (...)
