@@ -5,6 +5,7 @@
 #include "import/DataFieldBuilder.h"
 #include "import/ElementVectorBuilder.h"
 #include "import/MeshFileGrammar.h"
+#include "import/MeshSectionCounts.h"
 #include "import/NodeVectorBuilder.h"
 
 #include <algorithm>
@@ -113,7 +114,8 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   nodeBuilder->LimitToInput(text.Size());
   elementBuilder->LimitToInput(text.Size());
 
-  MeshFileGrammar grammar(this);
+  MeshSectionCounts counts(begin, end);
+  MeshFileGrammar grammar(this, &counts);
   const char* position = begin;
   bool parsed = false;
   try
@@ -128,6 +130,10 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   }
   // A data section that stopped half-way never reaches its closing keyword.
   dataFieldBuilder->DiscardOpenField();
+  for (const std::string& warning : counts.GetWarnings())
+  {
+    AddWarning(warning);
+  }
   if (position != end)
   {
     std::cout << "\nInput not exhausted!\n";
