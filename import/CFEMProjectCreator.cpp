@@ -21,12 +21,12 @@ CFEMProject1* CFEMProjectFileCreator::GetProject()
   return project;
 }
 
-void CFEMProjectFileCreator::LoadFromFile(const std::string& name)
+void CFEMProjectFileCreator::LoadFromFile(const std::string& name, InputKinds accepted)
 {
   fileName = name;
   try
   {
-    std::ifstream in = OpenInputFile(name);
+    std::ifstream in = OpenInputFile(name, accepted);
     Read(in);
   }
   catch (...)

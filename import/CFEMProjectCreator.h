@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/InputFile.h"
+
 #include <istream>
 #include <string>
 #include <utility>
@@ -48,9 +50,10 @@ public:
   void Read(std::istream& in) override;
 
   // Opens the file in text mode and reads it with the virtual Read. A file that cannot be
-  // opened throws "Cannot open FILE: REASON" before any reading. When Read throws, the partly
-  // read project is deleted (it is never handed over) and the exception passed on.
-  void LoadFromFile(const std::string& fileName);
+  // opened, or is not of an accepted kind, throws "Cannot open FILE: REASON" before any
+  // reading. When Read throws, the partly read project is deleted (it is never handed over)
+  // and the exception passed on.
+  void LoadFromFile(const std::string& fileName, InputKinds accepted = InputKinds::RegularFiles);
 
   // The name LoadFromFile was given, so that a reader's messages can name the file; empty
   // for a stream read without a name.

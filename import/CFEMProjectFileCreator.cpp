@@ -13,14 +13,17 @@
 #include "fe/MessageText.h"
 #include "fe/ParseIndexList.h"
 #include "import/DecimalNumber.h"
+#include "import/LineCountingBuffer.h"
 #include "logging/Logger.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,27 @@ bool IsLaterSectionWord(const std::string& word, const char* keyword)
   return false;
 }
 
+// The words that open a nodal-DOF command after its line count, and those of its DOF lines.
+const char* const NodeSelectors[] = {"nodal", "nearest_node", "inplane", "inline"};
+const char* const DOFLineWords[] = {"ux", "uy", "uz", "Px", "Py", "Pz"};
+
+template <std::size_t N> bool IsOneOf(const std::string& word, const char* const (&words)[N])
+{
+  for (const char* candidate : words)
+  {
+    if (word == candidate)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string CountOf(unsigned count, const char* singular, const char* plural)
+{
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
 template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_ptr<U> object)
 {
   owner.push_back(object.get());
@@ -94,7 +118,13 @@ template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_p
 class NativeFormatReader
 {
 public:
-  NativeFormatReader(std::istream& in, CFEMProject1& project) : in(in), project(project) {}
+  NativeFormatReader(std::istream& in, const LineCountingBuffer& lines, CFEMProject1& project)
+      : in(in), lines(lines), project(project)
+  {
+  }
+
+  // What the read dropped but did not refuse, each text beginning "Warning:".
+  const std::vector<std::string>& GetWarnings() const { return warnings; }
 
   void Read()
   {
@@ -114,6 +144,7 @@ public:
     ReadGlobalDOFs();
     std::cout << "OK" << std::endl << "reading nodal DOFs..." << std::flush;
     ReadNodalDOFs();
+    CheckNothingLeftUnread();
     project.LocateAtomsInElements();
     std::cout << std::endl << "Data reading finished..." << std::endl;
   }
@@ -686,17 +717,21 @@ private:
   {
     const std::string sectionError = "ndof section expected instead of:";
     const unsigned count = BeginSection("ndof", sectionError, true);
+    commandCount = count;
     std::vector<CNode*> selected;
     for (unsigned i = 0; i < count; ++i)
     {
-      unsigned lines = 0;
-      ExpectNumber(lines, sectionError);
+      in >> std::ws;
+      lastCommandLine = lines.Line();
+      unsigned dofLines = 0;
+      ExpectNumber(dofLines, sectionError);
+      lastCommandDOFLines = dofLines;
       ExpectWord(sectionError);
       const std::string selector = word;
       selected.clear();
       SelectNodes(selector, sectionError, selected);
       // The DOF lines are read even when no node was selected, so the next command is found.
-      for (unsigned l = 0; l < lines; ++l)
+      for (unsigned l = 0; l < dofLines; ++l)
       {
         ExpectWord(sectionError);
         const std::string dofName = word;
@@ -722,8 +757,57 @@ private:
     }
   }
 
+  // Text after the last section is either one more record of it, which its count left out (a
+  // solve would then miss a condition and give wrong answers, so the load is refused), or
+  // anything else (a note, a second model), which is reported and left unread.
+  void CheckNothingLeftUnread()
+  {
+    in >> std::ws;
+    if (in.peek() == std::char_traits<char>::eof())
+    {
+      return;
+    }
+    const std::string line = std::to_string(lines.Line());
+    std::string text;
+    std::getline(in, text);
+    if (!text.empty() && text.back() == '\r')
+    {
+      text.pop_back();
+    }
+    // The first two words tell a record; the second may stand on a later line.
+    std::istringstream words(text);
+    std::string first;
+    std::string second;
+    words >> first;
+    if (!(words >> second))
+    {
+      in >> second;
+    }
+    unsigned count = 0;
+    double value = 0.0;
+    if (ParseNumber(first, count) && IsOneOf(second, NodeSelectors))
+    {
+      throw CFEException("ndof section declares " + CountOf(commandCount, "command", "commands") +
+                         ", but one more begins at line " + line + ":" + QuoteForMessage(text));
+    }
+    if (commandCount > 0 && IsOneOf(first, DOFLineWords) && ParseNumber(second, value))
+    {
+      throw CFEException("ndof command at line " + std::to_string(lastCommandLine) + " declares " +
+                         CountOf(lastCommandDOFLines, "DOF line", "DOF lines") +
+                         ", but one more stands at line " + line + ":" + QuoteForMessage(text));
+    }
+    warnings.push_back("Warning: the file was read up to line " + line +
+                       "; the rest (text beginning '" + QuoteForMessage(text) + "') was not read");
+  }
+
   std::istream& in;
+  const LineCountingBuffer& lines;
   CFEMProject1& project;
+  std::vector<std::string> warnings;
+  // The nodal-DOF commands declared, and the line and DOF-line count of the last one read.
+  unsigned commandCount = 0;
+  std::uint64_t lastCommandLine = 0;
+  unsigned lastCommandDOFLines = 0;
   std::string word;
   // The last token read as a number.
   std::string token;
@@ -739,5 +823,12 @@ private:
 
 void CFEMProjectFileCreator::Read(std::istream& in)
 {
-  NativeFormatReader(in, *project).Read();
+  LineCountingBuffer lines(in.rdbuf());
+  std::istream counted(&lines);
+  NativeFormatReader reader(counted, lines, *project);
+  reader.Read();
+  for (const std::string& warning : reader.GetWarnings())
+  {
+    AddWarning(warning);
+  }
 }

@@ -4,6 +4,7 @@
 #include "import/DataFieldBuilder.h"
 #include "import/DecimalNumber.h"
 #include "import/ElementVectorBuilder.h"
+#include "import/MeshSectionCounts.h"
 #include "import/cKorvanProjectBuilder_GMSH.h"
 
 #include <boost/fusion/include/adapt_struct.hpp>
@@ -127,8 +128,8 @@ void UnknownSectionGrammar::StoreClosingName(const std::string& word)
   closingName.assign("End").append(word);
 }
 
-NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder)
-    : NodesSectionGrammar::base_type(section), builder(builder)
+NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder, MeshSectionCounts* counts)
+    : NodesSectionGrammar::base_type(section), builder(builder), counts(counts)
 {
   // Expectations from the node number on: a record that has begun and cannot go on is reported
   // at the first character that could not be read, not where the section began.
@@ -137,20 +138,40 @@ NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder)
   record = qi::raw[qi::uint_[phx::bind(&NodeVectorBuilder::SetNodeNumber, builder, qi::_1)] >
                    coords[phx::ref(recordCoords) = qi::_1]]
                   [phx::bind(&NodesSectionGrammar::AddNode, this, qi::_1)];
-  section = qi::lit("$Nodes") >
-            qi::raw[qi::uint_[phx::bind(&NodeVectorBuilder::Reserve, builder, qi::_1)]]
-                   [phx::bind(&NodesSectionGrammar::MarkBody, this, qi::_1)] > *record >
-            qi::lit("$EndNodes");
+  section =
+      qi::raw[qi::lit("$Nodes")][phx::bind(&NodesSectionGrammar::BeginSection, this, qi::_1)] >
+      qi::raw[qi::uint_[phx::bind(&NodesSectionGrammar::Declare, this, qi::_1)]]
+             [phx::bind(&NodesSectionGrammar::MarkBody, this, qi::_1)] > *record >
+      qi::lit("$EndNodes")[phx::bind(&NodesSectionGrammar::EndSection, this)];
+}
+
+void NodesSectionGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
+{
+  sectionAt = keyword.begin();
+  given = 0;
+}
+
+void NodesSectionGrammar::Declare(unsigned count)
+{
+  declared = count;
+  builder->Reserve(count);
 }
 
 void NodesSectionGrammar::AddNode(const boost::iterator_range<const char*>& recordText)
 {
   recordStart = recordText.begin();
   builder->AddNode(recordCoords, std::string_view(recordText.begin(), recordText.size()));
+  ++given;
 }
 
-ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder)
-    : ElementsSectionGrammar::base_type(section), builder(builder)
+void NodesSectionGrammar::EndSection()
+{
+  counts->Hold(sectionAt, declared, given, "nodes");
+}
+
+ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder,
+                                               MeshSectionCounts* counts)
+    : ElementsSectionGrammar::base_type(section), builder(builder), counts(counts)
 {
   // As with the nodes, each number of a record that has begun is expected where it stands.
   tags =
@@ -166,19 +187,38 @@ ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder)
            qi::uint_[phx::bind(&ElementVectorBuilder::SetElementType, builder,
                                phx::static_cast_<int>(qi::_1))] > tags >
            nodeList[phx::bind(&ElementsSectionGrammar::AddElement, this)];
-  section = qi::lit("$Elements") >
-            qi::raw[qi::uint_[phx::bind(&ElementVectorBuilder::Reserve, builder, qi::_1)]]
+  section = qi::raw[qi::lit("$Elements")]
+                   [phx::bind(&ElementsSectionGrammar::BeginSection, this, qi::_1)] >
+            qi::raw[qi::uint_[phx::bind(&ElementsSectionGrammar::Declare, this, qi::_1)]]
                    [phx::bind(&ElementsSectionGrammar::MarkBody, this, qi::_1)] > *record >
-            qi::lit("$EndElements");
+            qi::lit("$EndElements")[phx::bind(&ElementsSectionGrammar::EndSection, this)];
+}
+
+void ElementsSectionGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
+{
+  sectionAt = keyword.begin();
+  given = 0;
+}
+
+void ElementsSectionGrammar::Declare(unsigned count)
+{
+  declared = count;
+  builder->Reserve(count);
 }
 
 void ElementsSectionGrammar::AddElement()
 {
   builder->AddElement(nodeNumbers);
+  ++given;
 }
 
-DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder)
-    : DataSectionsGrammar::base_type(sections), builder(builder)
+void ElementsSectionGrammar::EndSection()
+{
+  counts->Hold(sectionAt, declared, given, "elements");
+}
+
+DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionCounts* counts)
+    : DataSectionsGrammar::base_type(sections), builder(builder), counts(counts)
 {
   quoted = '"' >> +(qi::standard::char_ - '"') >> '"';
   word = +WordCharacter;
@@ -198,41 +238,138 @@ DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder)
       qi::copy(qi::raw[qi::eps][phx::bind(&DataSectionsGrammar::MarkRecord, this, qi::_1)]);
   tagLists = stringTags[phx::bind(&DataFieldBuilder::SetFieldName, builder, qi::_1)] >>
              realTags[phx::bind(&DataFieldBuilder::SetRealTags, builder, qi::_1)] >> mark >>
-             integerTags[phx::bind(&DataFieldBuilder::SetFieldCounts, builder, qi::_1)];
-  dataLine = mark >> qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)] >>
-             qi::eps[phx::bind(&DataSectionsGrammar::ClearValues, this)] >>
-             qi::repeat(phx::bind(
-                 &DataFieldBuilder::GetComponentCount,
-                 builder))[Real[phx::bind(&DataSectionsGrammar::AddValue, this, qi::_1)]] >>
-             qi::eps[phx::bind(&DataSectionsGrammar::StoreValues, this)];
+             integerTags[phx::bind(&DataSectionsGrammar::SetFieldCounts, this, qi::_1)];
+  // A line's values follow its entity number on the same line, blanks between them and no line
+  // end: a line of too few values is refused, not made up from the next. Several whole data
+  // lines may still share one line.
+  const auto lineValues = qi::copy(qi::no_skip[qi::raw[*(
+      qi::eps(phx::bind(&DataSectionsGrammar::WantsValue, this)) >> *qi::ascii::blank >>
+      Real[phx::bind(&DataSectionsGrammar::AddValue, this, qi::_1)])]]);
+  dataLine = mark >> qi::raw[qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)]]
+                            [phx::bind(&DataSectionsGrammar::BeginDataLine, this, qi::_1)] >>
+             lineValues[phx::bind(&DataSectionsGrammar::EndDataLine, this, qi::_1, qi::_pass)];
   body = tagLists >> *dataLine;
-  nodeData = qi::lit("$NodeData")[phx::bind(&DataFieldBuilder::BeginNodeField, builder)] >> body >>
-             qi::lit("$EndNodeData")[phx::bind(&DataFieldBuilder::EndNodeField, builder)];
-  elementData = qi::lit("$ElementData")[phx::bind(&DataFieldBuilder::BeginElementField, builder)] >>
-                body >>
-                qi::lit("$EndElementData")[phx::bind(&DataFieldBuilder::EndElementField, builder)];
+  const auto sectionStart = phx::bind(&DataSectionsGrammar::BeginSection, this, qi::_1);
+  const auto sectionEnd = phx::bind(&DataSectionsGrammar::EndSection, this);
+  nodeData =
+      qi::raw[qi::lit("$NodeData")[phx::bind(&DataFieldBuilder::BeginNodeField, builder)]]
+             [sectionStart] >>
+      body >>
+      qi::lit("$EndNodeData")[sectionEnd][phx::bind(&DataFieldBuilder::EndNodeField, builder)];
+  elementData =
+      qi::raw[qi::lit("$ElementData")[phx::bind(&DataFieldBuilder::BeginElementField, builder)]]
+             [sectionStart] >>
+      body >>
+      qi::lit(
+          "$EndElementData")[sectionEnd][phx::bind(&DataFieldBuilder::EndElementField, builder)];
 
   // Gmsh writes an element-node line as the element number, its node count n and n times the
-  // component count of values; one count of n x components keeps a zero count from looping.
-  elementNodeLine = mark >> qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)] >>
-                    qi::uint_[phx::ref(lineValueCount) =
-                                  phx::static_cast_<std::uint64_t>(qi::_1) *
-                                  phx::bind(&DataFieldBuilder::GetComponentCount, builder)] >>
-                    qi::repeat(phx::cref(lineValueCount))[Real];
-  elementNodeData =
-      qi::lit("$ElementNodeData") >> tagLists >> *elementNodeLine >> qi::lit("$EndElementNodeData");
+  // component count of values.
+  elementNodeLine =
+      mark >> qi::raw[qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)]]
+                     [phx::bind(&DataSectionsGrammar::BeginElementNodeLine, this, qi::_1)] >>
+      qi::uint_[phx::bind(&DataSectionsGrammar::SetNodesOfLine, this, qi::_1)] >>
+      lineValues[phx::bind(&DataSectionsGrammar::EndElementNodeLine, this, qi::_1, qi::_pass)];
+  elementNodeData = qi::raw[qi::lit("$ElementNodeData")][sectionStart] >> tagLists >>
+                    *elementNodeLine >> qi::lit("$EndElementNodeData")[sectionEnd];
 
   sections = *(physicalNames | nodeData | elementData | elementNodeData | unknown);
 }
 
-void DataSectionsGrammar::StoreValues()
+void DataSectionsGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
 {
-  builder->SetValues(values);
+  sectionAt = keyword.begin();
+  declaredLines = 0;
+  givenLines = 0;
 }
 
-MeshFileGrammar::MeshFileGrammar(cKorvanProjectBuilder_GMSH* creator)
-    : MeshFileGrammar::base_type(file), nodes(creator->GetNodeBuilder()),
-      elements(creator->GetElementBuilder()), data(creator->GetDataFieldBuilder())
+void DataSectionsGrammar::SetFieldCounts(const std::vector<int>& integers)
+{
+  builder->SetFieldCounts(integers);
+  // The builder has refused a list without the entity count.
+  declaredLines = integers[2];
+}
+
+void DataSectionsGrammar::BeginDataLine(const boost::iterator_range<const char*>& entity)
+{
+  recordAt = entity.begin();
+  lineValueCount = builder->GetComponentCount();
+  valuesRead = 0;
+  keepValues = true;
+  values.clear();
+}
+
+void DataSectionsGrammar::BeginElementNodeLine(const boost::iterator_range<const char*>& element)
+{
+  recordAt = element.begin();
+  lineValueCount = 0;
+  valuesRead = 0;
+  keepValues = false;
+}
+
+void DataSectionsGrammar::SetNodesOfLine(unsigned nodes)
+{
+  nodesOfLine = nodes;
+  lineValueCount = std::uint64_t(nodes) * builder->GetComponentCount();
+}
+
+void DataSectionsGrammar::AddValue(double value)
+{
+  ++valuesRead;
+  if (keepValues)
+  {
+    values.push_back(value);
+  }
+}
+
+void DataSectionsGrammar::EndDataLine(const boost::iterator_range<const char*>& read, bool& matched)
+{
+  if (valuesRead == lineValueCount &&
+      counts->WholeRecordsFollow(recordAt, read.end(), lineValueCount + 1))
+  {
+    builder->SetValues(values);
+    ++givenLines;
+    return;
+  }
+  // A file cut inside its last line is read up to that line, as a file cut elsewhere is.
+  if (valuesRead < lineValueCount && counts->CutByEndOfInput(read.end()))
+  {
+    matched = false;
+    return;
+  }
+  const unsigned components = builder->GetComponentCount();
+  counts->RefuseLine(sectionAt, recordAt, 1,
+                     std::to_string(components) + (components == 1 ? " component" : " components"));
+}
+
+void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const char*>& read,
+                                             bool& matched)
+{
+  if (valuesRead == lineValueCount)
+  {
+    ++givenLines;
+    return;
+  }
+  if (counts->CutByEndOfInput(read.end()))
+  {
+    matched = false;
+    return;
+  }
+  const unsigned components = builder->GetComponentCount();
+  counts->RefuseLine(sectionAt, recordAt, 2,
+                     std::to_string(lineValueCount) + " for its " + std::to_string(nodesOfLine) +
+                         " nodes of " + std::to_string(components) +
+                         (components == 1 ? " component" : " components"));
+}
+
+void DataSectionsGrammar::EndSection()
+{
+  counts->Hold(sectionAt, declaredLines, givenLines, "data lines");
+}
+
+MeshFileGrammar::MeshFileGrammar(cKorvanProjectBuilder_GMSH* creator, MeshSectionCounts* counts)
+    : MeshFileGrammar::base_type(file), nodes(creator->GetNodeBuilder(), counts),
+      elements(creator->GetElementBuilder(), counts), data(creator->GetDataFieldBuilder(), counts)
 {
   // Expectations all the way down to the records, so that a fault is reported where it stands.
   // The data sections stay soft: a section there that does not match only ends the reading.

@@ -15,6 +15,7 @@
 class cKorvanProjectBuilder_GMSH;
 class DataFieldBuilder;
 class ElementVectorBuilder;
+class MeshSectionCounts;
 
 // The Gmsh MSH 2 ASCII grammar. The reader parses the whole input held in memory, so the
 // grammars run on plain character pointers; line and column are worked out only for an error.
@@ -51,7 +52,8 @@ class NodesSectionGrammar
     : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
 {
 public:
-  explicit NodesSectionGrammar(NodeVectorBuilder* builder);
+  // The counts are held to the records by `counts`.
+  NodesSectionGrammar(NodeVectorBuilder* builder, MeshSectionCounts* counts);
 
   // Where the records begin (after the count), and where the last record read began; null
   // before the section is reached.
@@ -62,8 +64,11 @@ private:
   using Iterator = MeshGrammar::Iterator;
   using Skipper = MeshGrammar::Skipper;
 
+  void BeginSection(const boost::iterator_range<const char*>& keyword);
+  void Declare(unsigned count);
   void AddNode(const boost::iterator_range<const char*>& recordText);
   void MarkBody(const boost::iterator_range<const char*>& count) { bodyStart = count.end(); }
+  void EndSection();
 
   boost::spirit::qi::rule<Iterator, Skipper> section;
   boost::spirit::qi::rule<Iterator, Skipper> record;
@@ -71,15 +76,21 @@ private:
   NodeVectorBuilder* builder;
   const char* bodyStart = nullptr;
   const char* recordStart = nullptr;
+  MeshSectionCounts* counts;
   // The coordinates of the record being read.
   Korvan_AST::Coords recordCoords{};
+  // Where the section's keyword stands, its count, and the nodes it gave.
+  const char* sectionAt = nullptr;
+  unsigned declared = 0;
+  std::uint64_t given = 0;
 };
 
 class ElementsSectionGrammar
     : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
 {
 public:
-  explicit ElementsSectionGrammar(ElementVectorBuilder* builder);
+  // The counts are held to the records by `counts`.
+  ElementsSectionGrammar(ElementVectorBuilder* builder, MeshSectionCounts* counts);
 
   // Where the records begin (after the count), and where the record being read began; null
   // before the section is reached.
@@ -90,6 +101,8 @@ private:
   using Iterator = MeshGrammar::Iterator;
   using Skipper = MeshGrammar::Skipper;
 
+  void BeginSection(const boost::iterator_range<const char*>& keyword);
+  void Declare(unsigned count);
   void ClearNodeNumbers() { nodeNumbers.clear(); }
   void AddNodeNumber(unsigned number) { nodeNumbers.push_back(number); }
   void AddElement();
@@ -98,6 +111,7 @@ private:
   {
     recordStart = number.begin();
   }
+  void EndSection();
 
   boost::spirit::qi::rule<Iterator, Skipper> section;
   boost::spirit::qi::rule<Iterator, Skipper> record;
@@ -106,8 +120,13 @@ private:
   ElementVectorBuilder* builder;
   const char* bodyStart = nullptr;
   const char* recordStart = nullptr;
+  MeshSectionCounts* counts;
   // The count of the tag list being read.
   unsigned tagCount = 0;
+  // Where the section's keyword stands, its count, and the elements it gave.
+  const char* sectionAt = nullptr;
+  unsigned declared = 0;
+  std::uint64_t given = 0;
   // Reused by every record, so reading an element allocates nothing of its own.
   std::vector<unsigned> nodeNumbers;
 };
@@ -116,7 +135,8 @@ class DataSectionsGrammar
     : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
 {
 public:
-  explicit DataSectionsGrammar(DataFieldBuilder* builder);
+  // The counts are held to the records by `counts`.
+  DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionCounts* counts);
 
   // Where the data line or integer-tag list being read began; null before the first.
   const char* GetRecordStart() const { return recordStart; }
@@ -128,10 +148,17 @@ private:
   using Rule =
       boost::spirit::qi::rule<Iterator, Signature, boost::spirit::qi::locals<unsigned>, Skipper>;
 
-  void ClearValues() { values.clear(); }
-  void AddValue(double value) { values.push_back(value); }
-  void StoreValues();
   void MarkRecord(const boost::iterator_range<const char*>& here) { recordStart = here.begin(); }
+  void BeginSection(const boost::iterator_range<const char*>& keyword);
+  void SetFieldCounts(const std::vector<int>& integers);
+  void BeginDataLine(const boost::iterator_range<const char*>& entity);
+  void BeginElementNodeLine(const boost::iterator_range<const char*>& element);
+  void SetNodesOfLine(unsigned nodes);
+  bool WantsValue() const { return valuesRead < lineValueCount; }
+  void AddValue(double value);
+  void EndDataLine(const boost::iterator_range<const char*>& values, bool& matched);
+  void EndElementNodeLine(const boost::iterator_range<const char*>& values, bool& matched);
+  void EndSection();
 
   boost::spirit::qi::rule<Iterator, Skipper> sections;
   boost::spirit::qi::rule<Iterator, Skipper> physicalNames;
@@ -151,9 +178,20 @@ private:
   UnknownSectionGrammar unknown;
   DataFieldBuilder* builder;
   const char* recordStart = nullptr;
-  // The count of the tag list being read, and the values of the element-node line being read.
+  MeshSectionCounts* counts;
+  // The count of the tag list being read.
   unsigned tagCount = 0;
+  // Where the section's keyword stands, the data lines its tags declare and those it gave.
+  const char* sectionAt = nullptr;
+  std::int64_t declaredLines = 0;
+  std::uint64_t givenLines = 0;
+  // The line being read: where it begins, the values it needs and has, and whether they are
+  // kept (an element-node line's are not).
+  const char* recordAt = nullptr;
   std::uint64_t lineValueCount = 0;
+  std::uint64_t valuesRead = 0;
+  unsigned nodesOfLine = 0;
+  bool keepValues = false;
   // Reused by every data line.
   std::vector<double> values;
 };
@@ -180,7 +218,8 @@ class MeshFileGrammar
     : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
 {
 public:
-  explicit MeshFileGrammar(cKorvanProjectBuilder_GMSH* creator);
+  // The sections' counts are held to their records by `counts`.
+  MeshFileGrammar(cKorvanProjectBuilder_GMSH* creator, MeshSectionCounts* counts);
 
   const NodesSectionGrammar& GetNodesGrammar() const { return nodes; }
   const ElementsSectionGrammar& GetElementsGrammar() const { return elements; }

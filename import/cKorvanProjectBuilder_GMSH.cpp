@@ -7,6 +7,7 @@
 #include "import/GmshRecordLines.h"
 #include "import/GmshRefusals.h"
 #include "import/MeshFileGrammar.h"
+#include "import/MeshSectionCounts.h"
 #include "import/NodeVectorBuilder.h"
 
 #include <algorithm>
@@ -160,7 +161,8 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   nodeBuilder->LimitToInput(text.Size());
   elementBuilder->LimitToInput(text.Size());
 
-  MeshFileGrammar grammar(this);
+  MeshSectionCounts counts(begin, end);
+  MeshFileGrammar grammar(this, &counts);
   const char* position = begin;
   bool parsed = false;
   try
@@ -204,6 +206,10 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   }
   // A data section that stopped half-way never reaches its closing keyword.
   dataFieldBuilder->DiscardOpenField();
+  for (const std::string& warning : counts.GetWarnings())
+  {
+    AddWarning(warning);
+  }
   if (position != end)
   {
     std::cout << "\nInput not exhausted!\n";

@@ -10,6 +10,7 @@
 #include "fe/CWorkerThreads.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
+#include "import/InputFile.h"
 
 #include <sys/resource.h>
 
@@ -103,7 +104,8 @@ int FileTypeOf(const std::string& format)
 std::unique_ptr<CFEMProject1> Load(const Options& options)
 {
   std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(FileTypeOf(options.format)));
-  creator->LoadFromFile(options.file);
+  // A model may come through a pipe (fesolve <(zcat model.txt.gz), fesolve /dev/stdin).
+  creator->LoadFromFile(options.file, InputKinds::FilesAndPipes);
   // What the reader dropped is said, but the model that was read is still solved.
   for (const std::string& warning : creator->GetWarnings())
   {

@@ -52,13 +52,13 @@ std::string Mesh()
   return text.substr(0, text.find(end) + end.size());
 }
 
-// A node-data section naming the nodes `first` to `last` with value(n); declared counts as
-// gmsh writes them unless `declared` says otherwise.
+// A node-data section naming the nodes `first` to `last` with value(n), its count as gmsh
+// writes it.
 std::string NodeView(unsigned first, unsigned last,
-                     const std::function<std::string(unsigned)>& value, int declared = -1)
+                     const std::function<std::string(unsigned)>& value)
 {
-  std::string text = "$NodeData\n1\n\"view\"\n1\n0\n3\n0\n1\n" +
-                     std::to_string(declared < 0 ? int(last - first + 1) : declared) + "\n";
+  std::string text =
+      "$NodeData\n1\n\"view\"\n1\n0\n3\n0\n1\n" + std::to_string(last - first + 1) + "\n";
   for (unsigned n = first; n <= last; ++n)
   {
     text += std::to_string(n) + " " + value(n) + "\n";
@@ -131,12 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                    return Mesh() +
                           NodeView(1, 45, [](unsigned n) { return n % 2 ? "1e308" : "-1.7e308"; });
                  }},
-        // Declares every node, gives three.
+        // Three of the nodes; a section short of its declared count is refused instead.
         FileCase{"sparse_section",
-                 []
-                 {
-                   return Mesh() + NodeView(
-                                       20, 22, [](unsigned n) { return std::to_string(n); }, 45);
+                 [] {
+                   return Mesh() + NodeView(20, 22, [](unsigned n) { return std::to_string(n); });
                  }}),
     [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
 

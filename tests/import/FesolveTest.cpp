@@ -4,6 +4,7 @@
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
 #include "tests/fe/ScopedAffinity.h"
+#include "tests/support/FifoWriter.h"
 #include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -360,8 +361,66 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"PatranFolder", "--format patran " KORVAN_TEST_DATA "/patran", 1,
                                 "Cannot open " KORVAN_TEST_DATA "/patran: Is a directory\n"},
                     FailureCase{"PatranFileCutShort", "--format patran " PATRAN_CUT_SHORT, 0,
-                                PatranCutShortWarnings}),
+                                PatranCutShortWarnings},
+                    FailureCase{"EndlessDevice", "/dev/zero", 1,
+                                "Cannot open /dev/zero: A device, not a file or pipe\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A model fed through a pipe gives what its file gives, in each format: from a FIFO, from
+// standard input redirected from the file or fed by a pipe, and from bash's process
+// substitution over a compressed copy.
+struct PipeCase
+{
+  const char* name;
+  const char* format;
+  const char* file;
+};
+
+class FesolvePipe : public testing::TestWithParam<PipeCase>
+{
+};
+
+TEST_P(FesolvePipe, GivesWhatTheFileGives)
+{
+  const std::string path = std::string(KORVAN_TEST_DATA) + "/" + GetParam().file;
+  const std::string command =
+      std::string(FESOLVE_PATH) + " --summary --format " + GetParam().format + " ";
+  const ProcessResult fromFile = Execute(command + path);
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+
+  const std::string fifoPath =
+      testing::TempDir() + "fesolve_fifo_" + std::to_string(getpid()) + "_" + GetParam().name;
+  {
+    FifoWriter fifo(fifoPath, Slurp(path));
+    const ProcessResult fromFifo = Execute(command + fifoPath);
+    fifo.Finish();
+    EXPECT_TRUE(fifo.Delivered());
+    EXPECT_EQ(fromFifo.status, 0) << fromFifo.err;
+    EXPECT_EQ(fromFifo.out, fromFile.out);
+    EXPECT_EQ(fromFifo.err, fromFile.err);
+  }
+  const std::string fed[] = {
+      command + "/dev/stdin < " + path,
+      "cat " + path + " | " + command + "/dev/stdin",
+      "bash -c '" + command + "<(gzip -c " + path + " | zcat)'",
+  };
+  for (const std::string& line : fed)
+  {
+    const ProcessResult run = Execute(line);
+    EXPECT_EQ(run.status, 0) << line << "\n" << run.err;
+    EXPECT_EQ(run.out, fromFile.out) << line;
+    EXPECT_EQ(run.err, fromFile.err) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FesolvePipe,
+                         testing::Values(PipeCase{"Native", "native", "native/cube_uniaxial.txt"},
+                                         PipeCase{"Gmsh", "gmsh", "gmsh/tet_fields.msh"},
+                                         PipeCase{"GmshCutShort", "gmsh",
+                                                  "gmsh/tet_fields_cut.msh"},
+                                         PipeCase{"Patran", "patran", "patran/block_e16.out"}),
+                         [](const testing::TestParamInfo<PipeCase>& info)
+                         { return std::string(info.param.name); });
 
 #ifdef GEN_BEAM_PATH
 

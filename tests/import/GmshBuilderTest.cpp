@@ -298,9 +298,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A repeated entity keeps its last line.
         SectionCase{"DeclaredBeyondProject",
-                    "$NodeData\n0\n0\n3\n0 2 5\n30 1 2\n10 3 4\n10 5 6\n$EndNodeData\n",
+                    "$NodeData\n0\n0\n3\n0 2 5\n30 1 2\n10 3 4\n10 5 6\n30 7 8\n10 9 10\n"
+                    "$EndNodeData\n",
                     false,
-                    {{5, 6}, {}, {1, 2}}},
+                    {{9, 10}, {}, {7, 8}}},
         SectionCase{"RegionViewOfOneNodeAtTheEnd",
                     "$NodeData\n1\n\"region\"\n0\n3\n0 1 1\n30 7\n$EndNodeData\n",
                     false,
@@ -309,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "$NodeData 0 0 3 0 1 2 20 8 30 9 $EndNodeData\n",
                     false,
                     {{}, {8}, {9}}},
-        SectionCase{"SparseViewDeclaringHugeCount",
-                    "$NodeData 0 0 3 0 1 2147483647 20 8 $EndNodeData\n",
+        SectionCase{"SparseViewOfOneNode",
+                    "$NodeData 0 0 3 0 1 1 20 8 $EndNodeData\n",
                     false,
                     {{}, {8}, {}}},
         SectionCase{
@@ -331,7 +332,7 @@ TEST(GmshBuilder, SparseSectionsOfManyViewsEachGetEveryRow)
   std::string sections;
   for (int i = 0; i < 50; ++i)
   {
-    sections += "$NodeData 0 0 3 0 1 3 " + std::to_string(10 * (i % 3 + 1)) + " " +
+    sections += "$NodeData 0 0 3 0 1 1 " + std::to_string(10 * (i % 3 + 1)) + " " +
                 std::to_string(i) + " $EndNodeData\n";
   }
   GmshLoad load;
@@ -483,7 +484,7 @@ TEST(GmshBuilder, FieldListsKeepSectionOrder)
 {
   GmshLoad load;
   load.Read(GmshFile("10 0 0 0\n20 1 0 0\n30 0 1 0\n", "100 2 0 10 20 30\n200 2 0 30 20 10\n",
-                     "$NodeData\n1\n\"first\"\n0\n3\n0 1 3\n20 7\n$EndNodeData\n"
+                     "$NodeData\n1\n\"first\"\n0\n3\n0 1 1\n20 7\n$EndNodeData\n"
                      "$ElementData\n1\n\"stress\"\n0\n3\n0 3 2\n200 1 2 3\n100 4 5 6\n"
                      "$EndElementData\n"
                      "$NodeData\n2\n\"second\"\n\"ignored\"\n0\n4\n0 1 1 9\n10 8\n$EndNodeData\n"));
@@ -622,11 +623,14 @@ TEST(GmshBuilder, BudgetIsReadOnceAtTheFirstFieldOfTheLoad)
   DeleteAll(nodeFields);
 }
 
+// A huge count is refused once its section ends short of it; what it reserved before that is
+// held to the text.
 struct CountHintCase
 {
   const char* name;
   std::string text;
-  std::string output = ParseOK;
+  std::string error;
+  std::string output = "";
 };
 
 class GmshCountHint : public testing::TestWithParam<CountHintCase>
@@ -637,7 +641,7 @@ TEST_P(GmshCountHint, HugeCountsClaimNoMoreThanTheTextHolds)
 {
   GmshLoad load;
   const std::string& text = GetParam().text;
-  ASSERT_NO_THROW(load.Read(text));
+  EXPECT_EQ(load.ReadError(text), GetParam().error);
   EXPECT_EQ(load.output, GetParam().output);
   EXPECT_LE(load.project->nodes.capacity(), text.size());
   EXPECT_LE(load.project->elements.capacity(), text.size());
@@ -664,23 +668,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CountHintCase{"NodeCount",
                       "$MeshFormat 2.2 0 8 $EndMeshFormat $Nodes 4294967295 1 0 0 0 $EndNodes "
-                      "$Elements 0 $EndElements"},
+                      "$Elements 0 $EndElements",
+                      "The $Nodes section at line 1 declares 4294967295 nodes but holds 1"},
         CountHintCase{"ElementCount",
                       "$MeshFormat 2.2 0 8 $EndMeshFormat $Nodes 0 1 0 0 0 2 0 0 0 3 0 0 0 "
-                      "$EndNodes $Elements 4294967295 1 2 0 1 2 3 $EndElements"},
-        CountHintCase{"EntityCount", ThreeNodeFile("$NodeData 0 0 3 0 1 2147483647 10 1 "
-                                                   "$EndNodeData\n")},
-        CountHintCase{"EntityCountsOfManySections", ThreeNodeFile(ManyHugeFields())},
+                      "$EndNodes $Elements 4294967295 1 2 0 1 2 3 $EndElements",
+                      "The $Elements section at line 1 declares 4294967295 elements but holds 1"},
+        CountHintCase{
+            "EntityCount", ThreeNodeFile("$NodeData 0 0 3 0 1 2147483647 10 1 $EndNodeData\n"),
+            "The $NodeData section at line 14 declares 2147483647 data lines but holds 1"},
+        CountHintCase{
+            "EntityCountsOfManySections", ThreeNodeFile(ManyHugeFields()),
+            "The $NodeData section at line 14 declares 2147483647 data lines but holds 0"},
         // A tag list holds exactly its count of values, so this one does not match.
         CountHintCase{"TagCounts",
-                      ThreeNodeFile("$NodeData 1 \"a\" 0 4294967295 0 1 1 10 1 $EndNodeData"),
+                      ThreeNodeFile("$NodeData 1 \"a\" 0 4294967295 0 1 1 10 1 $EndNodeData"), "",
                       std::string(NotExhausted) + ParseOK}),
     [](const testing::TestParamInfo<CountHintCase>& info) { return info.param.name; });
 
 TEST(GmshBuilder, ProjectOutlivesCreator)
 {
   auto creator = std::unique_ptr<cKorvanProjectBuilder_GMSH>(CreateProjectBuilder_GMSH());
-  std::istringstream in(ThreeNodeFile("$NodeData 0 0 3 0 1 3 10 1 $EndNodeData"));
+  std::istringstream in(ThreeNodeFile("$NodeData 0 0 3 0 1 1 10 1 $EndNodeData"));
   testing::internal::CaptureStdout();
   creator->Read(in);
   testing::internal::GetCapturedStdout();

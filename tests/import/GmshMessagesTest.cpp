@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "^- here, at column 112 in the part not shown",
                     {}},
         MessageCase{"MegabyteWordAfterElements",
-                    ThreeNodeFile("$NodeData 0 0 3 0 1 3 10 1 $EndNodeData\n" + MegabyteWord),
+                    ThreeNodeFile("$NodeData 0 0 3 0 1 1 10 1 $EndNodeData\n" + MegabyteWord),
                     "",
                     {"Warning: the file was read up to line 15 column 1; the rest (text "
                      "beginning '" +
@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(79, 'w') + "... (1000001 characters) section) was not read"}},
         MessageCase{"DataLineShortOfOneValue",
                     ThreeNodeFile("$NodeData\n0\n0\n3\n0 2 3\n10 1 2\n20 3\n$EndNodeData\n"),
-                    "",
-                    {"Warning: the file was read up to line 14 column 1; the rest (a $NodeData "
-                     "section) was not read"}},
+                    "Line 20 holds 1 value after entity number 20, but its $NodeData section at "
+                    "line 14 declares 2 components",
+                    {}},
         MessageCase{"FileCutInsideElementData",
                     ReadDataFile("tet_fields_cut.msh"),
                     "",

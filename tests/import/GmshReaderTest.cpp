@@ -153,7 +153,7 @@ TEST(GmshReader, DataAfterNamedPhysicalGroupsIsRead)
 {
   GmshLoad load;
   load.Read(ThreeNodeFile("$PhysicalNames\n1\n2 1 \"wall\"\n$EndPhysicalNames\n"
-                          "$NodeData\n1\n\"after\"\n0\n3\n0 1 3\n30 2.5\n$EndNodeData\n"));
+                          "$NodeData\n1\n\"after\"\n0\n3\n0 1 1\n30 2.5\n$EndNodeData\n"));
   EXPECT_EQ(load.output, ParseOK);
   ASSERT_EQ(load.project->nodeData.size(), 1u);
   EXPECT_EQ(load.project->nodeData[0]->name, "after");
@@ -200,7 +200,7 @@ TEST(GmshReader, RealsInEverySpiritForm)
   // Coordinates must be finite; the words inf and nan are read where values may be anything.
   GmshLoad load;
   load.Read(GmshFile("1 .5 -2. +1e2\n2 -3.25E-1 1.e1 -.0\n", "",
-                     "$NodeData 0 0 3 0 4 2 1 INF -Infinity NaN +inf $EndNodeData\n"));
+                     "$NodeData 0 0 3 0 4 1 1 INF -Infinity NaN +inf $EndNodeData\n"));
   ASSERT_EQ(load.project->nodes.size(), 2u);
   const CDenseMatrix& a = load.project->nodes[0]->coordinates;
   EXPECT_DOUBLE_EQ(a[0], 0.5);
@@ -220,14 +220,17 @@ TEST(GmshReader, RealsInEverySpiritForm)
   EXPECT_EQ(values[3], std::numeric_limits<double>::infinity());
 }
 
-TEST(GmshReader, DataLineShortOfOneValueStopsDataSections)
+// Its values are never made up from the next line, nor the section dropped in silence.
+TEST(GmshReader, DataLineShortOfOneValueIsRefused)
 {
   GmshLoad load;
-  load.Read(ThreeNodeFile("$NodeData\n0\n0\n3\n0 2 3\n10 1 2\n20 3 4\n30 5\n$EndNodeData\n"
-                          "$NodeData\n0\n0\n3\n0 1 3\n10 1\n$EndNodeData\n"));
-  EXPECT_EQ(load.output, std::string(NotExhausted) + ParseOK);
+  EXPECT_EQ(load.ReadError(ThreeNodeFile("$NodeData\n0\n0\n3\n0 2 3\n10 1 2\n20 3 4\n30 5\n"
+                                         "$EndNodeData\n$NodeData\n0\n0\n3\n0 1 1\n10 1\n"
+                                         "$EndNodeData\n")),
+            "Line 21 holds 1 value after entity number 30, but its $NodeData section at line 14 "
+            "declares 2 components");
+  EXPECT_EQ(load.output, "");
   EXPECT_TRUE(load.project->nodeData.empty());
-  EXPECT_EQ(load.creator->GetDataFieldBuilder()->GetCurrentField(), nullptr);
 }
 
 TEST(GmshReader, ElementNodeDataAsGmshWritesItIsDroppedAndLaterSectionsRead)
@@ -235,7 +238,7 @@ TEST(GmshReader, ElementNodeDataAsGmshWritesItIsDroppedAndLaterSectionsRead)
   GmshLoad load;
   load.Read(ThreeNodeFile("$ElementNodeData\n2\n\"corner\"\n\"SCHEME\"\n1\n0\n3\n0\n2\n1\n"
                           "7 3 0.5 0.5 0.5 0.25 0.25 0.25\n$EndElementNodeData\n"
-                          "$NodeData\n1\n\"after\"\n0\n3\n0 1 3\n20 4.5\n$EndNodeData\n"));
+                          "$NodeData\n1\n\"after\"\n0\n3\n0 1 1\n20 4.5\n$EndNodeData\n"));
   EXPECT_EQ(load.output, ParseOK);
   EXPECT_TRUE(load.project->elementData.empty());
   ASSERT_EQ(load.project->nodeData.size(), 1u);

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // One Gmsh load from a text: the creator, the project it filled (deleted before the creator,
 // as the application does) and what the reader wrote to standard output.
@@ -58,13 +61,40 @@ struct GmshLoad
 inline const char* const ParseOK = "\n\n=================Parse OK ======================\n\n";
 inline const char* const NotExhausted = "\nInput not exhausted!\n";
 
-// A file with the header on lines 1 to 3, then the given node records, element records and
-// whatever follows the elements.
+// The records of a $Nodes or $Elements body, as the section's count declares them: a node record
+// is four numbers; an element record is its number, type, tag count, tags and the nodes of its
+// type. A record of a type without a family counts as one, whatever follows it.
+inline unsigned CountRecords(const std::string& body, bool elements)
+{
+  std::istringstream in(body);
+  std::vector<std::string> words{std::istream_iterator<std::string>(in),
+                                 std::istream_iterator<std::string>()};
+  if (!elements)
+  {
+    return static_cast<unsigned>(words.size() / 4);
+  }
+  unsigned records = 0;
+  for (std::size_t at = 0; at + 2 < words.size(); ++records)
+  {
+    const int type = std::atoi(words[at + 1].c_str());
+    const int nodes = type == 2 ? 3 : type == 3 || type == 4 ? 4 : type == 5 ? 8 : -1;
+    if (nodes < 0)
+    {
+      return records + 1;
+    }
+    at += 3 + std::size_t(std::atoi(words[at + 2].c_str())) + std::size_t(nodes);
+  }
+  return records;
+}
+
+// A file with the header on lines 1 to 3, then the given node records, element records, each
+// section declaring the records it holds, and whatever follows the elements.
 inline std::string GmshFile(const std::string& nodes, const std::string& elements,
                             const std::string& after = "")
 {
-  return "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n0\n" + nodes + "$EndNodes\n$Elements\n0\n" +
-         elements + "$EndElements\n" + after;
+  return "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n" +
+         std::to_string(CountRecords(nodes, false)) + "\n" + nodes + "$EndNodes\n$Elements\n" +
+         std::to_string(CountRecords(elements, true)) + "\n" + elements + "$EndElements\n" + after;
 }
 
 // Three nodes numbered 10, 20, 30 and one triangle over them, numbered 7.

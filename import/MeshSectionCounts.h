@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Holds the sections of one Gmsh input to the counts their own headers declare, and each data
+// line to the values its section declares per line. Records missing from a section, or a line
+// whose values do not fit, refuse the load naming the line: the model or field would be drawn
+// with holes, or with values regrouped into the wrong entities. A section that holds more
+// records than it declares was still read whole, so that is a warning.
+class MeshSectionCounts
+{
+public:
+  // The whole input, to find lines in; positions handed in point into it.
+  MeshSectionCounts(const char* begin, const char* end);
+
+  // The section whose keyword (such as "$Nodes") stands at `at` declared `declared` records
+  // and gave `given`. `records` names them ("nodes", "data lines").
+  void Hold(const char* at, std::int64_t declared, std::uint64_t given, const char* records);
+
+  // Whether a data line whose values stopped at `stop`, fewer than it needs, was cut by the end
+  // of the input: no line end follows.
+  bool CutByEndOfInput(const char* stop) const;
+  // Whether the line of a data line that begins at `record` and whose values end at
+  // `valuesEnd` holds whole data lines of `numbers` numbers each after it. Only a record that
+  // begins its line is held to this: records that share a line with the tags are free-form.
+  bool WholeRecordsFollow(const char* record, const char* valuesEnd, std::uint64_t numbers) const;
+  // Refuses the data line that begins at `record` in the section whose keyword stands at
+  // `section`: the numbers on its line after its `leading` ones (the entity number, and for an
+  // element-node line the node count) are not what the section declares (`declared`, such as
+  // "3 components"). Values of a data line never continue onto the next line.
+  [[noreturn]] void RefuseLine(const char* section, const char* record, unsigned leading,
+                               const std::string& declared) const;
+
+  const std::vector<std::string>& GetWarnings() const { return warnings; }
+
+private:
+  std::string_view KeywordAt(const char* at) const;
+  std::uint64_t LineOf(const char* at) const;
+  // The numbers from `from` to the end of its line or the first word that is none.
+  std::uint64_t CountNumbers(const char* from) const;
+
+  const char* begin;
+  const char* end;
+  std::vector<std::string> warnings;
+};

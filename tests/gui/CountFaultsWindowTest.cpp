@@ -1,0 +1,104 @@
+// Files whose records disagree with their counts, opened through the window's own open action:
+// a 3-component Gmsh field whose lines carry one value, and the cube whose nodal-DOF count
+// leaves its last condition unread, are refused with a box naming the line; a note after a
+// native model's last section is shown in the warnings box over the drawn model. The boxes, and
+// the screen behind them, are saved beside the test program.
+#include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/cVtkFemViewObject.h"
+#include "fe/CFEMProject1.h"
+#include "gui/cKorvanModelVTK.h"
+#include "gui/cKorvanVtkWindow.h"
+#include "import/CreateFileCreator.h"
+#include "tests/gui/ModalDriver.h"
+#include "tests/gui/WindowTestSupport.h"
+
+#include <QFile>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+std::string CubeFile()
+{
+  QFile file(QString(KORVAN_TEST_DATA) + "/native/cube_uniaxial.txt");
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll().toStdString();
+}
+
+// Three nodes, one triangle, and a field declaring 3 components whose lines carry 1 value.
+const char* const OneValueLines = "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n"
+                                  "$Nodes\n3\n10 0 0 0\n20 1 0 0\n30 0 1 0\n$EndNodes\n"
+                                  "$Elements\n1\n7 2 0 10 20 30\n$EndElements\n"
+                                  "$NodeData\n1\n\"velocity\"\n1\n0.0\n3\n0\n3\n3\n"
+                                  "10 0.5\n20 0.7\n30 0.9\n$EndNodeData\n";
+
+struct Opened
+{
+  BoxSeen box;
+  bool modelBehind = false;
+};
+
+class CountFaultsWindowTest : public WindowTest<cKorvanVtkWindow>
+{
+protected:
+  Opened Open(const std::string& name, const std::string& text, int fileType)
+  {
+    const QString path = scratch.filePath(QString::fromStdString(name));
+    WriteText(path, text);
+    Opened opened;
+    const QString shot = QString::fromStdString("CountFaults_" + name);
+    const ModalDriver::Handler read =
+        ReadBox(&opened.box, {shot + "_box.png", shot + "_screen.png"});
+    EXPECT_EQ(RunAction(window.get(), "Load FEM",
+                        {ChooseFile(path, fileType),
+                         [&](QWidget* modal)
+                         {
+                           opened.modelBehind =
+                               window->GetScene()->GetFemView() != nullptr &&
+                               window->GetScene()->GetFemView()->GetProject() != nullptr;
+                           read(modal);
+                         }}),
+              0);
+    return opened;
+  }
+};
+
+TEST_F(CountFaultsWindowTest, ThreeComponentFieldOfOneValueLinesIsRefusedByLine)
+{
+  const Opened opened = Open("one_value_lines.msh", OneValueLines, GmshFileType);
+  EXPECT_EQ(opened.box.text.toStdString(),
+            "Line 23 holds 1 value after entity number 10, but its $NodeData section at line 14 "
+            "declares 3 components");
+  EXPECT_FALSE(opened.modelBehind);
+  EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
+}
+
+TEST_F(CountFaultsWindowTest, CubeWhoseCountLeavesItsLastConditionUnreadIsRefused)
+{
+  std::string cube = CubeFile();
+  cube.replace(cube.find("4 ndof"), 6, "3 ndof");
+  const Opened opened = Open("cube_3_ndof.txt", cube, NativeFileType);
+  EXPECT_EQ(opened.box.text.toStdString(), "FE exception:ndof section declares 3 commands, but one "
+                                           "more begins at line 27:1 inplane z 1");
+  EXPECT_FALSE(opened.modelBehind);
+  EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
+}
+
+TEST_F(CountFaultsWindowTest, NoteAfterANativeModelIsShownOverTheDrawnModel)
+{
+  const Opened opened =
+      Open("cube_with_note.txt", CubeFile() + "\nsolved 2021-03-04\n", NativeFileType);
+  EXPECT_EQ(opened.box.title, "Model loaded with warnings");
+  EXPECT_EQ(opened.box.icon, QMessageBox::Warning);
+  EXPECT_EQ(opened.box.text.toStdString(), "Warning: the file was read up to line 30; the rest "
+                                           "(text beginning 'solved 2021-03-04') was not read");
+  EXPECT_TRUE(opened.modelBehind);
+  ASSERT_NE(window->GetModel()->GetProject(), nullptr);
+  EXPECT_EQ(window->GetModel()->GetProject()->nodes.size(), 8u);
+}
+
+} // namespace
