@@ -18,6 +18,13 @@
 namespace
 {
 
+// Printed above the figures: what they are to be compared with.
+[[maybe_unused]] const bool Described =
+    (benchmark::AddCustomContext("compare (elements)",
+                                 "absolute times per element family and per assembly, "
+                                 "with an earlier run on the same quiet machine"),
+     true);
+
 // Stiffness of one curved element of the named family, per call.
 void ElementStiffness(benchmark::State& state, const std::string& family)
 {

@@ -10,6 +10,13 @@
 namespace
 {
 
+// Printed above the figures: what they are to be compared with.
+[[maybe_unused]] const bool Described =
+    (benchmark::AddCustomContext("compare (matrices)",
+                                 "BM_Arena* with BM_Heap* of the same shape (the same "
+                                 "work on arena and on heap storage)"),
+     true);
+
 // The same column-major kernel as MatrixProduct, over heap vectors, so that the two
 // temporaries benchmarks differ only in where the numbers live.
 void HeapProduct(const std::vector<double>& a, const std::vector<double>& b, std::vector<double>& c,

@@ -7,11 +7,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 namespace
 {
+
+// Printed above the figures: what they are to be compared with.
+[[maybe_unused]] const bool Described =
+    (benchmark::AddCustomContext("compare (skyline)",
+                                 "OneCore with AllCores, Avx512 with Avx2; targets on the "
+                                 "200x20x20 beam: 50 GFLOP/s on one core with AVX-512, 150 "
+                                 "GFLOP/s on eight (absolute rates: a quiet machine)"),
+     true);
+
 // Profile of a hexahedral beam of nx x ny x nz linear elements, nodes numbered with z fastest
 // and x slowest, three freedoms per node; the values make it symmetric positive definite by
 // strict diagonal dominance, so every stored entry is a real operand.
@@ -76,6 +87,14 @@ double DecompositionFlops(const CSkyLineMatrix& m)
   return flops;
 }
 
+// A matrix that is positive definite by construction failed to decompose: the figures would be
+// of a wrong computation, so the run fails.
+[[noreturn]] void DecompositionFailed()
+{
+  std::fprintf(stderr, "wrong result: the decomposition of a positive definite matrix failed\n");
+  std::exit(1);
+}
+
 // threads 0: every core the hardware offers. Rates are over wall-clock time.
 void Decompose(benchmark::State& state, unsigned nx, unsigned ny, unsigned nz, unsigned threads,
                CSkyLineCholesky::Kernel kernel)
@@ -97,7 +116,7 @@ void Decompose(benchmark::State& state, unsigned nx, unsigned ny, unsigned nz, u
     m.CopyValues(*original);
     state.ResumeTiming();
     if (!m.Decompose())
-      state.SkipWithError("decomposition failed");
+      DecompositionFailed();
     benchmark::ClobberMemory();
   }
   CWorkerThreads::SetCount(0);
@@ -112,10 +131,7 @@ void Substitute(benchmark::State& state, unsigned nx, unsigned ny, unsigned nz)
 {
   const auto m = MakeBeam(nx, ny, nz);
   if (!m->Decompose())
-  {
-    state.SkipWithError("decomposition failed");
-    return;
-  }
+    DecompositionFailed();
   const unsigned n = m->GetSize();
   CDenseMatrix b(n, 1), x;
   for (unsigned i = 0; i < n; ++i)

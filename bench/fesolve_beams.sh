@@ -3,8 +3,9 @@
 # (nodes numbered with the short directions fastest): minimum and median wall time of several
 # runs, peak memory, and the stage timings of the fastest run. On the 200x20x20 beam the targets
 # are a wall time of at most 8 s and a peak memory within 10 % of the skyline's (the model
-# comes on top of the skyline, so this is the stricter test); a miss is reported and the script
-# exits non-zero. The load average is printed, since the machine may be shared.
+# comes on top of the skyline, so this is the stricter test). Each target is a line that says
+# "met" or "MISSED"; a miss does not fail the script, a run of fesolve that fails does. The load
+# average is printed, since the wall time needs a quiet machine.
 # Usage: fesolve_beams.sh BUILD_DIR [NXxNYxNZ ...]   (default: 100x10x10 200x20x20)
 #        FESOLVE_RUNS (default 3) runs per beam, FESOLVE_ARGS extra fesolve options.
 set -euo pipefail
@@ -17,7 +18,6 @@ fesolve=$build_dir/tools/fesolve
 gen_beam=$build_dir/tools/gen_beam
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-missed=0
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for size in "${sizes[@]}"; do
   IFS=x read -r nx ny nz <<< "$size"
@@ -44,15 +44,10 @@ for size in "${sizes[@]}"; do
   echo "beam_$size equations=$equations runs=$runs wall_min=${best}s wall_median=${median}s" \
     "peak_memory=${peak_mb}MB $(cat "$work/best_timings")"
   if [ "$size" = 200x20x20 ]; then
-    if awk -v w="$best" 'BEGIN { exit !(w > 8.0) }'; then
-      echo "beam_$size: wall time ${best}s misses the target of 8 s"
-      missed=1
-    fi
-    if awk -v p="$peak_mb" -v s="$skyline_mb" 'BEGIN { exit !(p > 1.10 * s) }'; then
-      echo "beam_$size: peak memory ${peak_mb}MB exceeds the skyline's ${skyline_mb}MB by over 10 %"
-      missed=1
-    fi
+    verdict=$(awk -v w="$best" 'BEGIN { print (w > 8.0) ? "MISSED" : "met" }')
+    echo "beam_$size target wall time at most 8 s (a quiet machine): ${best}s: $verdict"
+    verdict=$(awk -v p="$peak_mb" -v s="$skyline_mb" 'BEGIN { print (p > 1.10 * s) ? "MISSED" : "met" }')
+    echo "beam_$size target peak memory within 10 % of the skyline's ${skyline_mb}MB: ${peak_mb}MB: $verdict"
   fi
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
-exit $missed

@@ -6,8 +6,9 @@
 # Prints per case the threads that decomposed, the median and minimum wall time, the median peak
 # memory (maximum resident set) and the median decomposition stage. Target: the first case of
 # each pair within 20 % of the second's minimum wall time and median peak memory (minimum and
-# margin, since the machine may be shared); a miss is reported and the script exits non-zero.
-# The load average is printed.
+# margin, since the machine may be shared), each a line that says "met" or "MISSED". A miss does
+# not fail the script; a run of fesolve that fails, or a solution that differs from the first
+# case's, does. The load average is printed.
 # Usage: fesolve_threads.sh BUILD_DIR [NXxNYxNZ]   (default: 150x16x16)
 #        FESOLVE_RUNS (default 3) runs per case. The masks are processors 0 and 1 (taskset -c).
 set -euo pipefail
@@ -33,7 +34,14 @@ run_once() {
   local prefix=()
   [ -z "$cpus" ] || prefix=(taskset -c "$cpus")
   /usr/bin/time -v -o "$work/time" "${prefix[@]}" "$fesolve" --timings "$@" "$model" \
-    > /dev/null 2> "$work/$stem.timings"
+    > "$work/solution" 2> "$work/$stem.timings"
+  # The thread count changes how fast, never what is solved.
+  if [ ! -f "$work/reference" ]; then
+    mv "$work/solution" "$work/reference"
+  elif ! cmp -s "$work/solution" "$work/reference"; then
+    echo "wrong result: fesolve --timings $* under processors '${cpus:-all}' solves otherwise"
+    exit 1
+  fi
   # "Elapsed (wall clock) time (h:mm:ss or m:ss): 0:01.23"
   awk -F': ' '/Elapsed \(wall clock\)/ {
     n = split($2, p, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + p[i]; print s }' \
@@ -55,13 +63,11 @@ report() {
     "$(median < "$work/$stem.decompositions")"
 }
 
-missed=0
 # The first figure within 20 % of the second.
 compare() {
-  if awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > 1.20 * b) }'; then
-    echo "missed: $3 ($1 against $2)"
-    missed=1
-  fi
+  local verdict
+  verdict=$(awk -v a="$1" -v b="$2" 'BEGIN { print (a > 1.20 * b) ? "MISSED" : "met" }')
+  echo "target $3 within 20 % of the other's: $1 against $2: $verdict"
 }
 
 # The two cases of a pair run in turn, so that a change in the machine's load falls on both.
@@ -86,4 +92,3 @@ pair "two processors" 0,1 "" "--threads 2"
 pair "all processors" "" "--threads 1024" ""
 pair "one processor" 0 "" "--threads 1"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
-exit $missed

@@ -1,7 +1,10 @@
-// Loads a large tetrahedral Gmsh mesh with the program's Gmsh creator and with gmsh's own
-// reader (gmsh.open of python3-gmsh), each in a process of its own, and compares wall time
-// and peak resident memory. The mesh is made by gmsh on first use and cached beside the
-// program. Usage: gmsh_load_bench [mesh.msh]
+// Loads a large tetrahedral Gmsh mesh with the program's Gmsh creator, each load in a process
+// of its own, alternately on glibc's plain heap and on its huge-page heap
+// (GLIBC_TUNABLES=glibc.malloc.hugetlb=1), and prints both; then compares the plain loads with
+// gmsh's own reader (gmsh.open of python3-gmsh) in wall time and peak resident memory. Targets
+// that are missed are reported and do not fail the run; loads whose node and element counts
+// differ do. The mesh is made by gmsh on first use and cached beside the program.
+// Usage: gmsh_load_bench [mesh.msh]   GMSH_LOAD_ROUNDS (default 4) pairs of creator loads.
 #include "fe/CFEMProject1.h"
 #include "import/cKorvanProjectBuilder_GMSH.h"
 
@@ -17,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -139,8 +143,9 @@ int LoadWithCreator(const std::string& path)
   std::_Exit(0);
 }
 
-// Each load runs in a process of its own, so that its peak memory is the load's alone.
-LoadFigures RunLoad(const std::string& environment, const std::string& command)
+// Each load runs in a process of its own, so that its peak memory is the load's alone. Returns
+// false when the load did not run.
+bool RunLoad(const std::string& environment, const std::string& command, LoadFigures& figures)
 {
   FILE* pipe = popen((environment + " " + command).c_str(), "r");
   std::string output;
@@ -152,56 +157,74 @@ LoadFigures RunLoad(const std::string& environment, const std::string& command)
   if (pipe == nullptr || pclose(pipe) != 0)
   {
     std::cerr << "load failed: " << command << "\n" << output << std::endl;
-    std::exit(1);
+    return false;
   }
-  return ParseFigures(output);
+  figures = ParseFigures(output);
+  return true;
 }
 
 void PrintRow(const char* reader, const LoadFigures& f)
 {
-  std::printf("%-20s %7.3f s (user %6.3f s, system %6.3f s) %7.1f MB peak (%7.1f MB over "
+  std::printf("%-24s %7.3f s (user %6.3f s, system %6.3f s) %7.1f MB peak (%7.1f MB over "
               "start)  %ld nodes %ld elements\n",
               reader, f.seconds, f.userSeconds, f.systemSeconds, f.peakKB / 1024.0,
               (f.peakKB - f.baseKB) / 1024.0, f.nodes, f.elements);
+  std::fflush(stdout);
 }
 
-// The faster of two loads (the machine may be busy), with the larger peak.
-LoadFigures BestOfTwo(const std::string& environment, const std::string& command)
+double Median(std::vector<double> values)
 {
-  LoadFigures first = RunLoad(environment, command);
-  const LoadFigures second = RunLoad(environment, command);
-  LoadFigures best = second.seconds < first.seconds ? second : first;
-  best.peakKB = std::max(first.peakKB, second.peakKB);
-  return best;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0.0 : (n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]));
 }
 
-bool Compare(const char* setting, const std::string& environment, const std::string& self,
-             const std::string& path)
+// The loads of one heap setting.
+struct Series
 {
-  const std::string scriptPath = "/tmp/korvan_gmsh_open_" + std::to_string(getpid()) + ".py";
-  std::ofstream(scriptPath) << GmshOpenScript;
-  const LoadFigures ours = BestOfTwo(environment, "'" + self + "' --load '" + path + "'");
-  const LoadFigures theirs =
-      BestOfTwo(environment, std::string(Python) + " " + scriptPath + " '" + path + "'");
-  std::remove(scriptPath.c_str());
-  std::printf("-- %s\n", setting);
-  PrintRow("Gmsh creator", ours);
-  PrintRow("gmsh 4.8 gmsh.open", theirs);
-  const double timeRatio = ours.seconds / theirs.seconds;
-  std::printf("time ratio %.3f (target at most 0.2): %s; processor time ratio %.3f\n", timeRatio,
-              timeRatio <= 0.2 ? "met" : "MISSED",
-              (ours.userSeconds + ours.systemSeconds) /
-                  (theirs.userSeconds + theirs.systemSeconds));
-  std::printf("peak memory ratio %.3f (target below 1): %s\n",
-              double(ours.peakKB) / double(theirs.peakKB),
-              ours.peakKB < theirs.peakKB ? "met" : "MISSED");
-  if (ours.nodes != theirs.nodes || ours.elements != theirs.elements)
+  const char* name;
+  std::string environment;
+  std::vector<LoadFigures> loads;
+
+  std::vector<double> Column(double LoadFigures::*field) const
   {
-    std::printf("counts differ from gmsh's\n");
-    return false;
+    std::vector<double> values;
+    for (const LoadFigures& f : loads)
+      values.push_back(f.*field);
+    return values;
   }
-  return true;
+  double MedianSeconds() const { return Median(Column(&LoadFigures::seconds)); }
+  LoadFigures Fastest() const
+  {
+    return *std::min_element(loads.begin(), loads.end(),
+                             [](const LoadFigures& a, const LoadFigures& b)
+                             { return a.seconds < b.seconds; });
+  }
+  void PrintSummary() const
+  {
+    const std::vector<double> seconds = Column(&LoadFigures::seconds);
+    long peak = 0;
+    for (const LoadFigures& f : loads)
+      peak = std::max(peak, f.peakKB);
+    std::printf("%-24s wall min %.3f s, median %.3f s, max %.3f s; median user %.3f s, system "
+                "%.3f s; peak %.1f MB\n",
+                name, *std::min_element(seconds.begin(), seconds.end()), Median(seconds),
+                *std::max_element(seconds.begin(), seconds.end()),
+                Median(Column(&LoadFigures::userSeconds)),
+                Median(Column(&LoadFigures::systemSeconds)), peak / 1024.0);
+  }
+};
+
+const char* Verdict(bool met)
+{
+  return met ? "met" : "MISSED";
 }
+
+bool SameCounts(const LoadFigures& a, const LoadFigures& b)
+{
+  return a.nodes == b.nodes && a.elements == b.elements;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,6 +235,8 @@ int main(int argc, char** argv)
   }
   const std::string self = argv[0];
   const std::string path = argc > 1 ? argv[1] : DirectoryOf(self) + "/gmsh_box_lc012.msh";
+  const char* roundsText = std::getenv("GMSH_LOAD_ROUNDS");
+  const int rounds = std::max(1, roundsText != nullptr ? std::atoi(roundsText) : 4);
   if (!FileExists(path))
   {
     std::cout << "making " << path << " with gmsh (a few minutes)..." << std::endl;
@@ -221,11 +246,99 @@ int main(int argc, char** argv)
       return 1;
     }
   }
-  std::cout << "mesh " << path << " (best of two loads each)" << std::endl;
-  // First-touch page faults dominate both loads on some virtual machines; the second setting
-  // lets glibc's allocator use transparent huge pages, for both readers alike.
-  const bool plain = Compare("default allocator", "", self, path);
-  const bool huge = Compare("GLIBC_TUNABLES=glibc.malloc.hugetlb=1",
-                            "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", self, path);
-  return plain && huge ? 0 : 1;
+  std::cout << "mesh " << path << "; " << rounds
+            << " rounds of creator loads, plain heap and huge-page heap in turn, so that a "
+               "change of the machine's load falls on both"
+            << std::endl;
+  // Both settings are spelled out: the benchmark must not inherit a tunable from its caller.
+  Series plain{"plain heap", "env -u GLIBC_TUNABLES", {}};
+  Series huge{"huge-page heap", "env GLIBC_TUNABLES=glibc.malloc.hugetlb=1", {}};
+  const std::string load = "'" + self + "' --load '" + path + "'";
+  for (int round = 0; round < rounds; ++round)
+  {
+    for (Series* series : {&plain, &huge})
+    {
+      LoadFigures figures;
+      if (!RunLoad(series->environment, load, figures))
+        return 1;
+      series->loads.push_back(figures);
+      PrintRow((std::string(series->name) + " " + std::to_string(round + 1)).c_str(), figures);
+    }
+  }
+  plain.PrintSummary();
+  huge.PrintSummary();
+  const double hugeRatio = huge.MedianSeconds() / plain.MedianSeconds();
+  std::printf("huge-page heap against plain heap: median wall %.3f s against %.3f s (ratio "
+              "%.3f): %s here\n",
+              huge.MedianSeconds(), plain.MedianSeconds(), hugeRatio,
+              hugeRatio < 1.0 ? "the huge-page heap is faster" : "the plain heap is faster");
+
+  // make run picks its heap by heap_probe: say whether the probe would choose as the load did.
+  const std::string probe = DirectoryOf(self) + "/../tools/heap_probe";
+  if (FileExists(probe))
+  {
+    double probePlain = 0.0;
+    double probeHuge = 0.0;
+    for (int round = 0; round < 3; ++round)
+    {
+      LoadFigures figures;
+      if (RunLoad(plain.environment, "'" + probe + "' 32", figures))
+        probePlain += figures.seconds;
+      if (RunLoad(huge.environment, "'" + probe + "' 32", figures))
+        probeHuge += figures.seconds;
+    }
+    const bool agrees = (probeHuge < probePlain) == (hugeRatio < 1.0);
+    std::printf("make run's heap check (heap_probe 32, three each): %.3f s huge-page, %.3f s "
+                "plain: it would take the %s heap, %s the load\n",
+                probeHuge, probePlain, probeHuge < probePlain ? "huge-page" : "plain",
+                agrees ? "as fits" : "which does not fit");
+  }
+
+  const std::string scriptPath = "/tmp/korvan_gmsh_open_" + std::to_string(getpid()) + ".py";
+  std::ofstream(scriptPath) << GmshOpenScript;
+  const std::string gmshOpen = std::string(Python) + " " + scriptPath + " '" + path + "'";
+  Series theirs{"gmsh 4.8 gmsh.open", plain.environment, {}};
+  for (int i = 0; i < 2; ++i)
+  {
+    LoadFigures figures;
+    const bool ran = RunLoad(theirs.environment, gmshOpen, figures);
+    if (!ran)
+    {
+      std::remove(scriptPath.c_str());
+      return 1;
+    }
+    theirs.loads.push_back(figures);
+  }
+  std::remove(scriptPath.c_str());
+  const LoadFigures ours = plain.Fastest();
+  LoadFigures gmsh = theirs.Fastest();
+  for (const LoadFigures& f : theirs.loads)
+    gmsh.peakKB = std::max(gmsh.peakKB, f.peakKB);
+  long oursPeakKB = 0;
+  for (const LoadFigures& f : plain.loads)
+    oursPeakKB = std::max(oursPeakKB, f.peakKB);
+  std::printf("-- plain heap, fastest of each, against gmsh's own reader (fastest of two)\n");
+  PrintRow("Gmsh creator", ours);
+  PrintRow("gmsh 4.8 gmsh.open", gmsh);
+  // Absolute speed depends on the machine being quiet; the ratio less so, but gmsh's reader
+  // and ours are not slowed alike by a busy machine.
+  const double timeRatio = ours.seconds / gmsh.seconds;
+  std::printf("target time ratio at most 0.2 (a quiet machine): %.3f: %s; processor time ratio "
+              "%.3f\n",
+              timeRatio, Verdict(timeRatio <= 0.2),
+              (ours.userSeconds + ours.systemSeconds) / (gmsh.userSeconds + gmsh.systemSeconds));
+  const double memoryRatio = double(oursPeakKB) / double(gmsh.peakKB);
+  std::printf("target peak memory ratio below 1: %.3f: %s\n", memoryRatio,
+              Verdict(memoryRatio < 1.0));
+
+  bool counted = true;
+  for (const Series* series : {&plain, &huge, &theirs})
+    for (const LoadFigures& f : series->loads)
+      counted = counted && SameCounts(f, gmsh);
+  if (!counted)
+  {
+    std::printf("wrong result: the node and element counts differ between loads or from gmsh's\n");
+    return 1;
+  }
+  return 0;
 }

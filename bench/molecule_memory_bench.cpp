@@ -100,7 +100,7 @@ bool Measure(std::size_t atoms)
       atoms < CheckedFrom || double(MoleculeSpheresBytes(atoms)) >= peakAfter - peakBefore;
   if (!covered)
   {
-    std::printf("missed: the estimate is below the peak growth\n");
+    std::printf("wrong result: the estimate is below the peak growth\n");
   }
   return covered;
 }

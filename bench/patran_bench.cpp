@@ -11,6 +11,12 @@
 namespace
 {
 
+// Printed above the figures: what they are to be compared with.
+[[maybe_unused]] const bool Described =
+    (benchmark::AddCustomContext("compare", "PatranReadColumns with PatranReadFreeFormat (files of "
+                                            "about 140 MB each); bytes per second"),
+     true);
+
 enum class Layout
 {
   Columns,

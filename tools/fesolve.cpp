@@ -36,6 +36,7 @@ struct Options
 
 const char* const Usage =
     "usage: fesolve [--format native|gmsh|patran] [--summary] [--timings] [--threads N] FILE\n";
+const char* const ThreadRange = "fesolve: --threads takes a whole number from 1 to 1024\n";
 
 // A whole number of threads from 1 to 1024; the solver uses no more than the processors it may
 // run on.
@@ -50,6 +51,7 @@ bool ParseThreadCount(const std::string& text, unsigned& count)
   return count >= 1 && count <= 1024;
 }
 
+// Returns false on a command line that is not understood, after writing why (with the usage).
 bool ParseOptions(int argc, char** argv, Options& options)
 {
   for (int i = 1; i < argc; ++i)
@@ -71,6 +73,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
     {
       if (!ParseThreadCount(argv[++i], options.threads))
       {
+        std::cerr << ThreadRange << Usage;
         return false;
       }
     }
@@ -80,11 +83,17 @@ bool ParseOptions(int argc, char** argv, Options& options)
     }
     else
     {
+      std::cerr << Usage;
       return false;
     }
   }
-  return !options.file.empty() &&
-         (options.format == "native" || options.format == "gmsh" || options.format == "patran");
+  if (options.file.empty() ||
+      (options.format != "native" && options.format != "gmsh" && options.format != "patran"))
+  {
+    std::cerr << Usage;
+    return false;
+  }
+  return true;
 }
 
 // The window's file type for the format named on the command line.
@@ -203,7 +212,6 @@ int main(int argc, char** argv)
   Options options;
   if (!ParseOptions(argc, argv, options))
   {
-    std::cerr << Usage;
     return 2;
   }
   CMatrixArena::Initialize();
@@ -225,6 +233,15 @@ int main(int argc, char** argv)
       solve = Seconds(std::chrono::steady_clock::now() - solveStart);
       project->equations.front()->PrintResults(std::cout);
       std::cout.flush();
+    }
+    else
+    {
+      // Mesh and neutral files carry no equation. Said on standard error beside the warnings, so
+      // that standard output keeps only the reader's text, the summary and the results.
+      std::cout.flush();
+      std::cerr << "fesolve: nothing was solved: the model carries no equation (only native "
+                   "models do)"
+                << (options.summary ? "" : "; --summary shows what was read") << std::endl;
     }
     if (options.timings)
     {

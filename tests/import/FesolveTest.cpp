@@ -327,11 +327,16 @@ TEST_P(FesolveFailure, ReportsOnStandardError)
   }
 }
 
+// A model without an equation is read and not solved, and fesolve says so.
+#define NOT_SOLVED                                                                                 \
+  "fesolve: nothing was solved: the model carries no equation (only native models do)"
+
 // What was read is summarised; what was not is said, and the run succeeds.
 #define PATRAN_CUT_SHORT KORVAN_TEST_DATA "/patran/block_cut_short.out"
 const char* const PatranCutShortWarnings =
     "Warning: read only 6 of 9 nodes; the file ends before the rest\n"
-    "Warning: read only 0 of 2 elements; the file ends before the rest\n";
+    "Warning: read only 0 of 2 elements; the file ends before the rest\n" NOT_SOLVED
+    "; --summary shows what was read\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FesolveFailure,
@@ -352,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "--format gmsh " KORVAN_TEST_DATA "/gmsh/tet_fields_cut.msh", 0,
                                 "Warning: the file " KORVAN_TEST_DATA
                                 "/gmsh/tet_fields_cut.msh was read up to line 441 column 1; the "
-                                "rest (an $ElementData section) was not read\n"},
+                                "rest (an $ElementData section) was not read\n" NOT_SOLVED
+                                "; --summary shows what was read\n"},
                     FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
                     FailureCase{"NoFile", "--summary", 2, ""},
                     FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},
@@ -421,6 +427,55 @@ INSTANTIATE_TEST_SUITE_P(Formats, FesolvePipe,
                                          PipeCase{"Patran", "patran", "patran/block_e16.out"}),
                          [](const testing::TestParamInfo<PipeCase>& info)
                          { return std::string(info.param.name); });
+
+// What fesolve writes on standard error for the command lines that do not lead to a solution,
+// or that ask for the edges of the thread range.
+struct OptionCase
+{
+  const char* name;
+  const char* arguments;
+  int status;
+  const char* error;
+  bool solved; // the displacement table is on standard output
+};
+
+class FesolveOptions : public testing::TestWithParam<OptionCase>
+{
+};
+
+TEST_P(FesolveOptions, SaysWhatWasAndWasNotDone)
+{
+  const OptionCase& c = GetParam();
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " " + c.arguments);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.err, c.error);
+  EXPECT_EQ(run.out.find(" *** NODAL DISPLACEMENTS ***") != std::string::npos, c.solved) << run.out;
+}
+
+#define HEX_BOX KORVAN_TEST_DATA "/gmsh/hex_box.msh"
+#define PATRAN_BLOCK KORVAN_TEST_DATA "/patran/block_e16.out"
+#define NATIVE_CUBE KORVAN_TEST_DATA "/native/cube_uniaxial.txt"
+#define USAGE                                                                                      \
+  "usage: fesolve [--format native|gmsh|patran] [--summary] [--timings] [--threads N] FILE\n"
+#define THREAD_RANGE "fesolve: --threads takes a whole number from 1 to 1024\n" USAGE
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FesolveOptions,
+    testing::Values(
+        OptionCase{"GmshModel", "--format gmsh " HEX_BOX, 0,
+                   NOT_SOLVED "; --summary shows what was read\n", false},
+        OptionCase{"GmshModelSummarised", "--format gmsh --summary " HEX_BOX, 0, NOT_SOLVED "\n",
+                   false},
+        OptionCase{"PatranModel", "--format patran " PATRAN_BLOCK, 0,
+                   NOT_SOLVED "; --summary shows what was read\n", false},
+        OptionCase{"NativeModel", NATIVE_CUBE, 0, "", true},
+        OptionCase{"ZeroThreads", "--threads 0 " NATIVE_CUBE, 2, THREAD_RANGE, false},
+        OptionCase{"OneThread", "--threads 1 " NATIVE_CUBE, 0, "", true},
+        OptionCase{"ThreadsAtTheCeiling", "--threads 1024 " NATIVE_CUBE, 0, "", true},
+        OptionCase{"ThreadsAboveTheCeiling", "--threads 1025 " NATIVE_CUBE, 2, THREAD_RANGE, false},
+        OptionCase{"ThreadsNegative", "--threads -1 " NATIVE_CUBE, 2, THREAD_RANGE, false},
+        OptionCase{"UnknownOption", "--solve " NATIVE_CUBE, 2, USAGE, false}),
+    [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 #ifdef GEN_BEAM_PATH
 
