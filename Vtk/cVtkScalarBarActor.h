@@ -9,8 +9,9 @@ class vtkTextActor;
 
 // A scalar bar whose title keeps the font size of its title text property. VTK fits the title
 // into the bar's frame instead, so a one-letter title grows taller than the bar and a long one
-// shrinks until it cannot be read. The title ends at the bar's right edge and reaches to the
-// left as far as it needs, so that a title wider than the bar stays inside the view. The labels
+// shrinks until it cannot be read. The title ends at the bar's right edge, a margin inside the
+// view, and reaches to the left as far as it needs, so that a title wider than the bar stays
+// whole inside the view. The labels
 // carry as many digits as the range needs for adjacent labels to differ (ScalarBarLabelFormat),
 // where VTK's fixed three digits show 293.15..293.65 as "293." and "294.".
 class cVtkScalarBarActor : public vtkScalarBarActor
