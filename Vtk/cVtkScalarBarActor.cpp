@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include <vtkCoordinate.h>
+#include <vtkLookupTable.h>
 #include <vtkObjectFactory.h>
 #include <vtkProperty2D.h>
 #include <vtkScalarBarActorInternal.h>
 #include <vtkScalarsToColors.h>
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkViewport.h>
 
 #include "Vtk/ScalarBarLabels.h"
@@ -66,6 +68,34 @@ void cVtkScalarBarActor::LayoutTicks()
     this->SetLabelFormat(ScalarBarLabelFormat(range[0], range[1], this->NumberOfLabels).c_str());
   }
   vtkScalarBarActor::LayoutTicks();
+}
+
+void cVtkScalarBarActor::ConfigureScalarBar()
+{
+  vtkScalarBarActor::ConfigureScalarBar();
+  auto* table = vtkLookupTable::SafeDownCast(this->LookupTable);
+  vtkUnsignedCharArray* swatches = this->P->SwatchColors;
+  const int count = this->P->NumColors;
+  if (!table || !swatches || table->GetIndexedLookup() || table->UsingLogScale() ||
+      this->UseOpacity || count < 1 || swatches->GetNumberOfTuples() < count)
+  {
+    return;
+  }
+  const vtkIdType colours = table->GetNumberOfTableValues();
+  const int components = std::min(swatches->GetNumberOfComponents(), 4);
+  for (int i = 0; i < count; ++i)
+  {
+    // The table colour that covers the middle of swatch i, swatch 0 at the low end.
+    const vtkIdType entry =
+        std::min<vtkIdType>(colours - 1, static_cast<vtkIdType>((i + 0.5) / count * colours));
+    double rgba[4];
+    table->GetTableValue(entry, rgba);
+    for (int k = 0; k < components; ++k)
+    {
+      swatches->SetTypedComponent(i, k, static_cast<unsigned char>(std::lround(255.0 * rgba[k])));
+    }
+  }
+  swatches->Modified();
 }
 
 std::vector<std::string> cVtkScalarBarActor::GetLabelTexts() const

@@ -13,7 +13,10 @@ class vtkTextActor;
 // view, and reaches to the left as far as it needs, so that a title wider than the bar stays
 // whole inside the view. The labels
 // carry as many digits as the range needs for adjacent labels to differ (ScalarBarLabelFormat),
-// where VTK's fixed three digits show 293.15..293.65 as "293." and "294.".
+// where VTK's fixed three digits show 293.15..293.65 as "293." and "294.". The swatches of a
+// lookup table take its colours by their place along the bar, where VTK maps each swatch's value
+// in single precision and draws the colours of a field far from zero (101325 + 0.01 r) in boxes
+// of uneven height, off the labels.
 class cVtkScalarBarActor : public vtkScalarBarActor
 {
 public:
@@ -31,6 +34,7 @@ protected:
 
   void LayoutTitle() override;
   void LayoutTicks() override;
+  void ConfigureScalarBar() override;
 
 private:
   cVtkScalarBarActor(const cVtkScalarBarActor&) = delete;

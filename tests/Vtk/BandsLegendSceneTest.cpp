@@ -382,7 +382,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LegendCase{"Ramp", 0.0, 1.0, {{0.05, 0}, {0.3, 2}, {0.6, 4}, {0.99, 7}}},
                     LegendCase{"Kelvin", 293.0, 373.0, {{305.0, 1}, {340.0, 4}, {372.0, 7}}},
                     LegendCase{"Negative", -50.0, -10.0, {{-49.0, 0}, {-31.0, 3}, {-12.0, 7}}},
-                    LegendCase{"Bar72", 0.0, 72.0, {{12.0, 1}, {20.0, 2}, {40.0, 4}, {46.0, 5}}}),
+                    LegendCase{"Bar72", 0.0, 72.0, {{12.0, 1}, {20.0, 2}, {40.0, 4}, {46.0, 5}}},
+                    // Boundaries no double holds exactly, far from zero.
+                    LegendCase{"Pascal",
+                               101325.0,
+                               101325.08,
+                               {{101325.005, 0}, {101325.043, 4}, {101325.079, 7}}}),
     [](const testing::TestParamInfo<LegendCase>& info) { return info.param.name; });
 
 } // namespace
