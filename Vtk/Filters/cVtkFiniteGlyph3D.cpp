@@ -62,6 +62,7 @@ vtkSmartPointer<vtkDoubleArray> Rescaled(vtkDataArray* vectors, double longest, 
   }
   return rescaled;
 }
+
 // Every vector of finite, nonzero length divided by its length; the others become zero.
 vtkSmartPointer<vtkDoubleArray> Directions(vtkDataArray* vectors)
 {
