@@ -221,12 +221,16 @@ bool cScalarField::HasFiniteValues() const
 
 int cScalarField::ContourCount() const
 {
-  return AnyFinite ? Count + 2 : 0;
+  // The table's colour boundaries, both ends included: count colours make count bands, each in
+  // its own colour, and the isolines lie where the colours change. Two values more would cut
+  // count + 1 bands out of count colours, the lowest two of one colour.
+  return AnyFinite ? Count + 1 : 0;
 }
 
 int cScalarField::LabelCount() const
 {
-  return AnyFinite ? Count : 0;
+  // A label on every colour boundary, so that each colour reads as the interval between two.
+  return AnyFinite ? Count + 1 : 0;
 }
 
 void cScalarField::ComputeRange()

@@ -23,8 +23,8 @@ class vtkScalarBarWidget;
 class cScalarField : public cVtkViewObject
 {
 public:
-  // `count` colours and scalar-bar labels, count + 2 contour values. Without scalars the field
-  // has no contours and no scalar bar.
+  // `count` colours; count + 1 contour values and scalar-bar labels, on the colours' boundaries.
+  // Without scalars the field has no contours and no scalar bar.
   cScalarField(const std::string& name, vtkDataArray* scalars, int count);
   ~cScalarField() override;
 

@@ -5,16 +5,25 @@
 #include <cstring>
 
 #include <vtkCoordinate.h>
+#include <vtkLookupTable.h>
 #include <vtkObjectFactory.h>
 #include <vtkProperty2D.h>
 #include <vtkScalarBarActorInternal.h>
 #include <vtkScalarsToColors.h>
 #include <vtkTextActor.h>
 #include <vtkTextProperty.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkViewport.h>
 
 #include "Vtk/ScalarBarLabels.h"
 
 vtkStandardNewMacro(cVtkScalarBarActor);
+
+namespace
+{
+// Pixels kept clear between the title and the sides of the viewport.
+const int TitleMargin = 8;
+} // namespace
 
 void cVtkScalarBarActor::LayoutTitle()
 {
@@ -36,11 +45,15 @@ void cVtkScalarBarActor::LayoutTitle()
   box.Size[1] = static_cast<int>(std::ceil(size[1]));
   const int frameWidth = frame.Size[this->P->TL[0]];
   const int frameHeight = frame.Size[this->P->TL[1]];
-  // The boxes are placed relative to the bar's own position: the title may start left of the
-  // frame, but not left of the viewport.
+  // The boxes are placed relative to the bar's own position. The bar reaches the viewport's
+  // right edge, where a title ending with the frame loses its last letter's overhang: the title
+  // ends TitleMargin inside the viewport, and may start left of the frame, but not closer than
+  // TitleMargin to the viewport's left edge.
   const int* origin = this->PositionCoordinate->GetComputedViewportValue(this->P->Viewport);
-  box.Posn[0] =
-      std::max(this->TextPad - origin[0], frame.Posn[0] + frameWidth - this->TextPad - box.Size[0]);
+  const int viewportWidth = this->P->Viewport->GetSize()[0];
+  const int right =
+      std::min(frame.Posn[0] + frameWidth - this->TextPad, viewportWidth - origin[0] - TitleMargin);
+  box.Posn[0] = std::max(TitleMargin - origin[0], right - box.Size[0]);
   box.Posn[1] = frame.Posn[1] + frameHeight - box.Size[1] - this->TextPad -
                 static_cast<int>(this->FrameProperty->GetLineWidth());
 }
@@ -55,6 +68,34 @@ void cVtkScalarBarActor::LayoutTicks()
     this->SetLabelFormat(ScalarBarLabelFormat(range[0], range[1], this->NumberOfLabels).c_str());
   }
   vtkScalarBarActor::LayoutTicks();
+}
+
+void cVtkScalarBarActor::ConfigureScalarBar()
+{
+  vtkScalarBarActor::ConfigureScalarBar();
+  auto* table = vtkLookupTable::SafeDownCast(this->LookupTable);
+  vtkUnsignedCharArray* swatches = this->P->SwatchColors;
+  const int count = this->P->NumColors;
+  if (!table || !swatches || table->GetIndexedLookup() || table->UsingLogScale() ||
+      this->UseOpacity || count < 1 || swatches->GetNumberOfTuples() < count)
+  {
+    return;
+  }
+  const vtkIdType colours = table->GetNumberOfTableValues();
+  const int components = std::min(swatches->GetNumberOfComponents(), 4);
+  for (int i = 0; i < count; ++i)
+  {
+    // The table colour that covers the middle of swatch i, swatch 0 at the low end.
+    const vtkIdType entry =
+        std::min<vtkIdType>(colours - 1, static_cast<vtkIdType>((i + 0.5) / count * colours));
+    double rgba[4];
+    table->GetTableValue(entry, rgba);
+    for (int k = 0; k < components; ++k)
+    {
+      swatches->SetTypedComponent(i, k, static_cast<unsigned char>(std::lround(255.0 * rgba[k])));
+    }
+  }
+  swatches->Modified();
 }
 
 std::vector<std::string> cVtkScalarBarActor::GetLabelTexts() const

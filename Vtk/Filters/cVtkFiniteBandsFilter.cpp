@@ -56,23 +56,46 @@ void ReplaceScalars(vtkDataSetAttributes* attributes, const std::function<double
   attributes->SetScalars(restored);
 }
 
-// Cell scalars of normalised band values back to the contour values they stand for: each is
-// the value whose normalised form lies nearest.
+// The contour value whose normalised form lies nearest t.
+std::size_t NearestValue(double t, const std::vector<double>& normalised)
+{
+  std::size_t nearest = 0;
+  for (std::size_t k = 1; k < normalised.size(); ++k)
+  {
+    if (std::abs(normalised[k] - t) < std::abs(normalised[nearest] - t))
+    {
+      nearest = k;
+    }
+  }
+  return nearest;
+}
+
+// Cell scalars of normalised contour values back to the contour values they stand for.
+void RestoreEdgeValues(vtkPolyData* edges, const std::vector<double>& values,
+                       const std::vector<double>& normalised)
+{
+  ReplaceScalars(edges ? edges->GetCellData() : nullptr,
+                 [&](double t) { return values[NearestValue(t, normalised)]; });
+}
+
+// Each band's cell scalar becomes the middle of the band, between its contour value and the next.
+// A band's lower value lies on a colour boundary of a table over the same values, where a
+// rounding tips the colour to the one below; the middle maps to the band's own colour. The band
+// of the topmost value (only where the field reaches it, no wider than the clip tolerance) takes
+// the band below it, so that it gets no colour beyond the table's last.
 void RestoreBandValues(vtkPolyData* bands, const std::vector<double>& values,
                        const std::vector<double>& normalised)
 {
   ReplaceScalars(bands ? bands->GetCellData() : nullptr,
                  [&](double t)
                  {
-                   std::size_t nearest = 0;
-                   for (std::size_t k = 1; k < normalised.size(); ++k)
+                   const std::size_t k = NearestValue(t, normalised);
+                   if (values.size() < 2)
                    {
-                     if (std::abs(normalised[k] - t) < std::abs(normalised[nearest] - t))
-                     {
-                       nearest = k;
-                     }
+                     return values[k];
                    }
-                   return values[nearest];
+                   const std::size_t lower = std::min(k, values.size() - 2);
+                   return values[lower] / 2 + values[lower + 1] / 2;
                  });
 }
 
@@ -99,6 +122,10 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
   {
     values[i] = GetValue(static_cast<int>(i));
   }
+  // The superclass bands on its values in ascending order, without repeats: so does the
+  // restoring of the band values, which takes each band up to the next value.
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
   bands->Initialize();
   edges->Initialize();
   if (values.empty() || !input->GetPointData()->GetScalars())
@@ -164,7 +191,7 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
   if (normalise)
   {
     RestoreBandValues(bands, values, normalised);
-    RestoreBandValues(edges, values, normalised);
+    RestoreEdgeValues(edges, values, normalised);
     RestorePointValues(bands, low, high);
   }
   return 1;

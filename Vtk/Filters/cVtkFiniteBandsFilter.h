@@ -8,7 +8,10 @@
 // infinite and a field far from zero (101325 + 0.01 r) collapses to a band or two. Faces with a
 // non-finite value are left out, an input without faces gives empty output, and the scalars are
 // banded on (v - low) / (high - low) and given back their values, so that a field, the same
-// field shifted or scaled make the same bands.
+// field shifted or scaled make the same bands. In value mode a band's cell scalar is the middle
+// of the band, where the superclass gives its lower contour value: a table whose colour
+// boundaries are the contour values maps the middle, and not always the edge, to the band's
+// own colour.
 class cVtkFiniteBandsFilter : public vtkBandedPolyDataContourFilter
 {
 public:

@@ -62,6 +62,28 @@ vtkSmartPointer<vtkDoubleArray> Rescaled(vtkDataArray* vectors, double longest, 
   }
   return rescaled;
 }
+
+// Every vector of finite, nonzero length divided by its length; the others become zero.
+vtkSmartPointer<vtkDoubleArray> Directions(vtkDataArray* vectors)
+{
+  auto directions = vtkSmartPointer<vtkDoubleArray>::New();
+  directions->SetName(vectors->GetName());
+  directions->SetNumberOfComponents(3);
+  directions->SetNumberOfTuples(vectors->GetNumberOfTuples());
+  double v[3];
+  for (vtkIdType i = 0; i < vectors->GetNumberOfTuples(); ++i)
+  {
+    vectors->GetTuple(i, v);
+    const double length = LengthOf(v);
+    const bool usable = std::isfinite(length) && length > 0.0;
+    for (double& c : v)
+    {
+      c = usable ? c / length : 0.0;
+    }
+    directions->SetTypedTuple(i, v);
+  }
+  return directions;
+}
 } // namespace
 
 bool cVtkFiniteGlyph3D::Execute(vtkDataSet* input, vtkInformationVector* sourceVector,
@@ -84,8 +106,10 @@ bool cVtkFiniteGlyph3D::Execute(vtkDataSet* input, vtkInformationVector* sourceV
     }
     else if (!byLength && longest > SquarableLength)
     {
-      // Only the directions orient the glyphs here: unit lengths keep them.
-      drawn = Rescaled(Vectors, longest, 1.0);
+      // Only the directions orient the glyphs here: unit lengths keep them. Each vector is made
+      // unit on its own, as one common divisor would take a short vector below what squares to
+      // more than zero, and with it its direction.
+      drawn = Directions(Vectors);
     }
   }
   const bool done = Superclass::Execute(input, sourceVector, output, inSScalars, drawn);

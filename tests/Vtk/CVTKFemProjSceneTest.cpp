@@ -436,10 +436,10 @@ TEST(CVTKFemProjSceneTest, NodeFieldShowsColourMapArrowsAndContours)
   EXPECT_DOUBLE_EQ(lutRange[0], -1.0);
   EXPECT_DOUBLE_EQ(lutRange[1], 5.0);
   const std::vector<double> values = ContourValues(field);
-  ASSERT_EQ(values.size(), 10u);
+  ASSERT_EQ(values.size(), 9u);
   for (std::size_t i = 0; i < values.size(); ++i)
   {
-    EXPECT_NEAR(values[i], -1.0 + 6.0 * static_cast<double>(i) / 9.0, 1e-12);
+    EXPECT_NEAR(values[i], -1.0 + 6.0 * static_cast<double>(i) / 8.0, 1e-12);
   }
 
   vtkMapper* mainMapper = view->GetMainView()->GetMapper();
@@ -497,7 +497,7 @@ TEST(CVTKFemProjSceneTest, ShowDisplacementsSwitchesColourMapToMagnitude)
   EXPECT_DOUBLE_EQ(lutRange[0], 0.0);
   EXPECT_DOUBLE_EQ(lutRange[1], 5.0);
   const std::vector<double> values = ContourValues(field);
-  ASSERT_EQ(values.size(), 10u);
+  ASSERT_EQ(values.size(), 9u);
   EXPECT_DOUBLE_EQ(values.front(), 0.0);
   EXPECT_DOUBLE_EQ(values.back(), 5.0);
   EXPECT_DOUBLE_EQ(view->GetMainView()->GetActor()->GetProperty()->GetOpacity(), 0.5);

@@ -227,13 +227,19 @@ TEST_P(FieldCasesScene, RendersWithFiniteRangesAndNoVtkOutput)
     vtkPolyData* bandData = field->GetSurfaceContours()->GetBandFilter()->GetOutput();
     ExpectFinitePoints(bandData, c.coveredUpTo, "bands");
     vtkDataArray* bandScalars = bandData->GetCellData()->GetScalars();
-    // Each band carries one of the band values (in single precision, as VTK keeps them).
+    // Each band carries the middle of two adjacent band values (in single precision, as VTK
+    // keeps them), the one value of a constant field's bands.
     const double slack = 1e-6 * std::max({1.0, std::abs(range[0]), std::abs(range[1])});
+    std::vector<double> middles;
+    for (std::size_t k = 0; k + 1 < bands.size(); ++k)
+    {
+      middles.push_back(bands[k] / 2 + bands[k + 1] / 2);
+    }
     for (vtkIdType i = 0; bandScalars && i < bandScalars->GetNumberOfTuples(); ++i)
     {
       const double v = bandScalars->GetTuple1(i);
       ASSERT_TRUE(std::isfinite(v)) << "band " << i;
-      ASSERT_TRUE(std::any_of(bands.begin(), bands.end(),
+      ASSERT_TRUE(std::any_of(middles.begin(), middles.end(),
                               [&](double b) { return std::abs(v - b) <= slack; }))
           << "band " << i << " carries " << v;
     }

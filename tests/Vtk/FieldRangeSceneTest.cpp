@@ -145,10 +145,7 @@ Picture Draw(CFEMProject1& project, bool displacements, const std::string& name)
     for (vtkIdType i = 0; bandScalars && i < bandScalars->GetNumberOfTuples(); ++i)
     {
       const double v = bandScalars->GetTuple1(i);
-      const auto nearest =
-          std::min_element(bandValues.begin(), bandValues.end(),
-                           [v](double a, double b) { return std::abs(a - v) < std::abs(b - v); });
-      picture.bandIndices.push_back(static_cast<int>(nearest - bandValues.begin()));
+      picture.bandIndices.push_back(static_cast<int>(table->GetIndex(v)));
       picture.bandColours.push_back(Colour(table, v));
     }
     vtkDataArray* scalars = field->GetScalars();
@@ -196,7 +193,7 @@ Picture Draw(CFEMProject1& project, bool displacements, const std::string& name)
 
 void ExpectDistinctNeighbours(const std::vector<std::string>& labels)
 {
-  ASSERT_EQ(labels.size(), 8u);
+  ASSERT_EQ(labels.size(), 9u);
   for (std::size_t i = 1; i < labels.size(); ++i)
   {
     EXPECT_NE(labels[i - 1], labels[i]) << "labels " << i - 1 << " and " << i;
@@ -288,10 +285,11 @@ TEST_P(FieldRangeScene, DrawsTheRampsBandsColoursAndDistinctLabels)
   auto project = RampBlock(c.offset, c.scale);
   const Picture picture = Draw(*project, false, std::string("field_range_") + c.name);
 
-  // Every band takes its colour: a band for each of the ten band values, the eight colours.
+  // Every band takes its colour: the nine colour boundaries cut a band in each of the eight
+  // colours.
   const std::set<int> bands(picture.bandIndices.begin(), picture.bandIndices.end());
-  EXPECT_EQ(picture.bandValues, 10u);
-  EXPECT_EQ(bands.size(), picture.bandValues);
+  EXPECT_EQ(picture.bandValues, 9u);
+  EXPECT_EQ(bands.size(), picture.bandValues - 1);
   const std::set<std::vector<int>> colours(picture.bandColours.begin(), picture.bandColours.end());
   EXPECT_EQ(colours.size(), 8u);
   EXPECT_EQ(picture.bandIndices, ramp.bandIndices);
@@ -353,8 +351,8 @@ TEST(FieldRangeSceneTest, HugeDisplacementsDrawAsTheSameSolutionNearOne)
   ExpectDistinctNeighbours(huge.labels);
   ExpectDistinctNeighbours(unit.labels);
   ASSERT_EQ(huge.labels.size(), unit.labels.size());
-  const std::vector<double> hugeValues = ScalarBarLabelValues(huge.range[0], huge.range[1], 8);
-  const std::vector<double> unitValues = ScalarBarLabelValues(unit.range[0], unit.range[1], 8);
+  const std::vector<double> hugeValues = ScalarBarLabelValues(huge.range[0], huge.range[1], 9);
+  const std::vector<double> unitValues = ScalarBarLabelValues(unit.range[0], unit.range[1], 9);
   for (std::size_t i = 0; i < huge.labels.size(); ++i)
   {
     SCOPED_TRACE(huge.labels[i] + " against " + unit.labels[i]);

@@ -1,5 +1,6 @@
-// The scalar bar's title keeps one readable size for short and long names and small and large
-// windows, and stays inside the view. Each image is written to render_images/ for a look.
+// The scalar bar's title keeps one readable size for short and long names and small, large and
+// narrow windows, and stays whole inside the view, clear of its sides. Each image is written to
+// render_images/ for a look.
 #include "Vtk/cScalarField.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ namespace
 {
 
 namespace fs = std::filesystem;
+
+// Clear pixels kept at least between the title and the view's sides.
+const int MarginPixels = 4;
 
 struct TitleCase
 {
@@ -107,33 +111,45 @@ TEST_P(ScalarBarTitleTest, TitleKeepsOneReadableSizeInsideTheView)
   // About 9 pixels a letter: the title is not squeezed to the bar's width.
   EXPECT_GE(titleWidth, 6.0 * static_cast<double>(std::string(c.title).size()));
 
-  // Wholly inside the view, above the colours, ending at the bar's right edge.
+  // Wholly inside the view with a margin, above the colours, ending near the bar's right edge.
   int barRect[4];
   bar->GetScalarBarRect(barRect, scene.GetRenderer());
   const int barRight = barRect[0] + barRect[2];
   const int barTop = barRect[1] + barRect[3];
-  EXPECT_GE(box[0], 0.0);
-  EXPECT_LE(box[1], static_cast<double>(c.width));
-  EXPECT_LE(box[3], static_cast<double>(c.height));
+  EXPECT_GE(box[0], MarginPixels);
+  EXPECT_LE(box[1], static_cast<double>(c.width) - MarginPixels);
+  EXPECT_LE(box[3], static_cast<double>(c.height) - MarginPixels);
   EXPECT_GE(box[2], static_cast<double>(barTop) - 1.0);
-  EXPECT_NEAR(box[1], barRight, 8.0);
+  EXPECT_NEAR(box[1], barRight, 16.0);
 
-  // And drawn there: white letters inside the box.
+  // And drawn there: white letters inside the box, none of them in the margins, where a letter
+  // cut by the view's edge would reach.
   vtkUnsignedCharArray* rgb =
       vtkUnsignedCharArray::SafeDownCast(grab->GetOutput()->GetPointData()->GetScalars());
   int white = 0;
-  for (int y = static_cast<int>(box[2]); y < static_cast<int>(box[3]); ++y)
+  int inkLeft = c.width;
+  int inkRight = -1;
+  for (int y = std::max(0, static_cast<int>(box[2])); y < std::min(c.height, int(box[3])); ++y)
   {
-    for (int x = std::max(0, static_cast<int>(box[0])); x < std::min(c.width, int(box[1])); ++x)
+    for (int x = 0; x < c.width; ++x)
     {
       const vtkIdType p = static_cast<vtkIdType>(y) * c.width + x;
-      white += rgb->GetTypedComponent(p, 0) > 230 && rgb->GetTypedComponent(p, 1) > 230 &&
-                       rgb->GetTypedComponent(p, 2) > 230
-                   ? 1
-                   : 0;
+      if (rgb->GetTypedComponent(p, 0) > 230 && rgb->GetTypedComponent(p, 1) > 230 &&
+          rgb->GetTypedComponent(p, 2) > 230)
+      {
+        ++white;
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+      }
     }
   }
   EXPECT_GT(white, 10);
+  SCOPED_TRACE("letters drawn from x " + std::to_string(inkLeft) + " to " +
+               std::to_string(inkRight));
+  EXPECT_GE(inkLeft, MarginPixels);
+  EXPECT_LT(inkRight, c.width - MarginPixels);
+  EXPECT_GE(inkLeft, box[0] - 1.0);
+  EXPECT_LE(inkRight, box[1] + 1.0);
   ASSERT_TRUE(scene.RemoveViewObject(&field));
 }
 
@@ -141,8 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
     Titles, ScalarBarTitleTest,
     ::testing::Values(TitleCase{"OneLetterSmall", "T", 400, 300},
                       TitleCase{"OneLetterLarge", "T", 1200, 900},
+                      TitleCase{"OneLetterScreen", "T", 1280, 1024},
+                      TitleCase{"UnitScreen", "x_mm", 1280, 1024},
+                      TitleCase{"UnitLargeScreen", "x_mm", 1600, 1200},
                       TitleCase{"LongSmall", "Displacement magnitude", 400, 300},
                       TitleCase{"LongLarge", "Displacement magnitude", 1200, 900},
+                      TitleCase{"LongScreen", "Displacement magnitude", 1280, 1024},
+                      TitleCase{"LongLargeScreen", "Displacement magnitude", 1600, 1200},
+                      TitleCase{"LongNarrow", "Displacement magnitude", 240, 600},
                       TitleCase{"WordLowWide", "temperature", 900, 240}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 

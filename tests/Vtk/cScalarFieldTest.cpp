@@ -350,12 +350,9 @@ TEST(cVtkSurfaceContoursTest, BandsAndEdgesOfTheOuterSurface)
   {
     seen.insert(cellScalars->GetTuple1(i));
   }
-  // Every band's scalar is one of the contour values, and the four bands of the strip appear.
-  for (double v : seen)
-  {
-    EXPECT_TRUE(v == 0.0 || v == 1.0 || v == 2.0 || v == 3.0 || v == 4.0) << v;
-  }
-  EXPECT_GE(seen.size(), 4u);
+  // Every band's scalar is the middle of two adjacent contour values, and the four bands of the
+  // strip appear.
+  EXPECT_EQ(seen, (std::set<double>{0.5, 1.5, 2.5, 3.5}));
   EXPECT_GT(bands->GetContourEdgesOutput()->GetNumberOfLines(), 0);
 }
 
@@ -419,11 +416,12 @@ TEST(cScalarFieldTest, BuildsColourMapContoursAndScalarBar)
   EXPECT_EQ(field.GetChildren(), children);
   const std::vector<double> lines = ValuesOf(field.GetContours()->GetContourFilter());
   const std::vector<double> bands = ValuesOf(field.GetSurfaceContours()->GetBandFilter());
-  ASSERT_EQ(lines.size(), 10u);
-  ASSERT_EQ(bands.size(), 10u);
-  for (std::size_t i = 0; i < 10; ++i)
+  // On the table's colour boundaries: -2 + i (6 - -2) / 8.
+  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(bands.size(), 9u);
+  for (std::size_t i = 0; i < 9; ++i)
   {
-    EXPECT_NEAR(lines[i], -2.0 + 8.0 * static_cast<double>(i) / 9.0, 1e-12);
+    EXPECT_NEAR(lines[i], -2.0 + static_cast<double>(i), 1e-12);
     EXPECT_NEAR(bands[i], lines[i], 1e-12);
   }
   EXPECT_EQ(field.GetContours()->GetMapper()->GetLookupTable(), table);
@@ -435,7 +433,7 @@ TEST(cScalarFieldTest, BuildsColourMapContoursAndScalarBar)
   EXPECT_STREQ(bar->GetTitle(), "temperature");
   EXPECT_EQ(bar->GetLookupTable(), table);
   EXPECT_EQ(bar->GetTextPosition(), 0);
-  EXPECT_EQ(bar->GetNumberOfLabels(), 8);
+  EXPECT_EQ(bar->GetNumberOfLabels(), 9) << "a label on every colour boundary";
   EXPECT_DOUBLE_EQ(bar->GetHeight(), 0.95);
   vtkScalarBarRepresentation* representation =
       field.GetScalarBarWidget()->GetScalarBarRepresentation();
@@ -479,8 +477,8 @@ TEST(cScalarFieldTest, ScalarsOfAnotherRangeMoveValuesAndRenameTheBar)
   EXPECT_EQ(field.GetLookupTable()->GetNumberOfColors(), 8);
   const std::vector<double> lines = ValuesOf(field.GetContours()->GetContourFilter());
   const std::vector<double> bands = ValuesOf(field.GetSurfaceContours()->GetBandFilter());
-  ASSERT_EQ(lines.size(), 10u);
-  ASSERT_EQ(bands.size(), 10u);
+  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(bands.size(), 9u);
   EXPECT_DOUBLE_EQ(lines.front(), 0.0);
   EXPECT_DOUBLE_EQ(lines.back(), 2.5);
   EXPECT_DOUBLE_EQ(bands.back(), 2.5);

@@ -86,22 +86,24 @@ protected:
   }
 };
 
+// A label on each of the nine colour boundaries of the eight colours.
 void ExpectDistinctNeighbours(const std::vector<std::string>& labels)
 {
-  ASSERT_EQ(labels.size(), 8u);
+  ASSERT_EQ(labels.size(), 9u);
   for (std::size_t i = 1; i < labels.size(); ++i)
   {
     EXPECT_NE(labels[i - 1], labels[i]) << "labels " << i - 1 << " and " << i;
   }
 }
 
-TEST_F(EngineeringFieldsWindowTest, KelvinFieldShowsEightDistinctLabels)
+TEST_F(EngineeringFieldsWindowTest, KelvinFieldShowsDistinctLabelsOnTheColourBoundaries)
 {
   CapturedVtkOutput output;
   Open("gmsh/hex_kelvin.msh", GmshFileType);
   ASSERT_NE(Field(), nullptr);
-  EXPECT_EQ(Labels(), (std::vector<std::string>{"293.15", "293.22", "293.29", "293.36", "293.44",
-                                                "293.51", "293.58", "293.65"}));
+  // 293.15 + 0.0625 i, each to the hundredth.
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"293.15", "293.21", "293.27", "293.34", "293.40",
+                                                "293.46", "293.52", "293.59", "293.65"}));
   EXPECT_EQ(BandColours(), 8u);
   Save("kelvin");
   EXPECT_EQ(output.Text(), "");
