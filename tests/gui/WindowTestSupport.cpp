@@ -2,6 +2,7 @@
 
 #include "gui/MyFileDialog.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QColor>
@@ -32,6 +33,16 @@ ModalDriver::Handler ChooseFile(const QString& path, int fileTypeIndex, QString*
     }
     const QFileInfo file(path);
     dialog->setDirectory(file.absolutePath());
+    // The dialog is the window's own and is used again: a file chosen before in the same folder
+    // is still selected in its views, and a selection change (the folder's rows arrive from a
+    // thread) would write that name over the one typed below.
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+    {
+      if (view->selectionModel() != nullptr)
+      {
+        view->selectionModel()->clear();
+      }
+    }
     // Typed in as a user would: selectFile leaves a focused name field alone.
     auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(nameEdit, nullptr);

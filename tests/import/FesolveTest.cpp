@@ -386,6 +386,17 @@ class FesolvePipe : public testing::TestWithParam<PipeCase>
 {
 };
 
+// The text a run on the file wrote, with the file's name replaced by the one the pipe had.
+std::string NamedAs(std::string text, const std::string& fileName, const std::string& pipeName)
+{
+  for (std::size_t at = text.find(fileName); at != std::string::npos;
+       at = text.find(fileName, at + pipeName.size()))
+  {
+    text.replace(at, fileName.size(), pipeName);
+  }
+  return text;
+}
+
 TEST_P(FesolvePipe, GivesWhatTheFileGives)
 {
   const std::string path = std::string(KORVAN_TEST_DATA) + "/" + GetParam().file;
@@ -403,19 +414,32 @@ TEST_P(FesolvePipe, GivesWhatTheFileGives)
     EXPECT_TRUE(fifo.Delivered());
     EXPECT_EQ(fromFifo.status, 0) << fromFifo.err;
     EXPECT_EQ(fromFifo.out, fromFile.out);
-    EXPECT_EQ(fromFifo.err, fromFile.err);
+    EXPECT_EQ(fromFifo.err, NamedAs(fromFile.err, path, fifoPath));
   }
-  const std::string fed[] = {
-      command + "/dev/stdin < " + path,
-      "cat " + path + " | " + command + "/dev/stdin",
-      "bash -c '" + command + "<(gzip -c " + path + " | zcat)'",
-  };
-  for (const std::string& line : fed)
+  // Messages name the file as it was given; bash names a process substitution /dev/fd/N.
+  struct Fed
   {
-    const ProcessResult run = Execute(line);
-    EXPECT_EQ(run.status, 0) << line << "\n" << run.err;
-    EXPECT_EQ(run.out, fromFile.out) << line;
-    EXPECT_EQ(run.err, fromFile.err) << line;
+    std::string line;
+    std::string name;
+  };
+  const Fed fed[] = {
+      {command + "/dev/stdin < " + path, "/dev/stdin"},
+      {"cat " + path + " | " + command + "/dev/stdin", "/dev/stdin"},
+      {"bash -c '" + command + "<(gzip -c " + path + " | zcat)'", "/dev/fd/"},
+  };
+  for (const Fed& f : fed)
+  {
+    const ProcessResult run = Execute(f.line);
+    EXPECT_EQ(run.status, 0) << f.line << "\n" << run.err;
+    EXPECT_EQ(run.out, fromFile.out) << f.line;
+    std::string err = run.err;
+    if (f.name == "/dev/fd/")
+    {
+      const std::size_t at = err.find("/dev/fd/");
+      const std::size_t end = err.find_first_not_of("0123456789", at + 8);
+      err = at == std::string::npos ? err : err.substr(0, at) + "/dev/fd/" + err.substr(end);
+    }
+    EXPECT_EQ(err, NamedAs(fromFile.err, path, f.name)) << f.line;
   }
 }
 
