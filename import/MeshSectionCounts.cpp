@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -25,7 +26,10 @@ std::string Counted(std::uint64_t count, const char* singular, const char* plura
 }
 } // namespace
 
-MeshSectionCounts::MeshSectionCounts(const char* begin, const char* end) : begin(begin), end(end) {}
+MeshSectionCounts::MeshSectionCounts(const char* begin, const char* end, std::string fileName)
+    : begin(begin), end(end), fileName(std::move(fileName))
+{
+}
 
 std::string_view MeshSectionCounts::KeywordAt(const char* at) const
 {
@@ -42,6 +46,12 @@ std::uint64_t MeshSectionCounts::LineOf(const char* at) const
   return LocateInText(begin, end, at).line;
 }
 
+std::string MeshSectionCounts::LineIn(const char* at) const
+{
+  const std::string line = "line " + std::to_string(LineOf(at));
+  return fileName.empty() ? line : line + " of " + QuoteFileName(fileName);
+}
+
 void MeshSectionCounts::Hold(const char* at, std::int64_t declared, std::uint64_t given,
                              const char* records)
 {
@@ -49,9 +59,9 @@ void MeshSectionCounts::Hold(const char* at, std::int64_t declared, std::uint64_
   {
     return;
   }
-  const std::string section = "the " + std::string(KeywordAt(at)) + " section at line " +
-                              std::to_string(LineOf(at)) + " declares " + std::to_string(declared) +
-                              " " + records + " but holds " + std::to_string(given);
+  const std::string section = "the " + std::string(KeywordAt(at)) + " section at " + LineIn(at) +
+                              " declares " + std::to_string(declared) + " " + records +
+                              " but holds " + std::to_string(given);
   if (declared < 0 || static_cast<std::uint64_t>(declared) < given)
   {
     warnings.push_back("Warning: " + section + "; all " + std::to_string(given) + " were read");
@@ -120,9 +130,10 @@ void MeshSectionCounts::RefuseLine(const char* section, const char* record, unsi
   }
   const std::string_view first(record, static_cast<std::size_t>(firstEnd - record));
   const std::uint64_t values = numbers > leading ? numbers - leading : 0;
-  throw std::runtime_error("Line " + std::to_string(LineOf(record)) + " holds " +
-                           Counted(values, "value", "values") + " after " +
-                           (leading > 1 ? "element " : "entity number ") + QuoteForMessage(first) +
-                           ", but its " + std::string(KeywordAt(section)) + " section at line " +
-                           std::to_string(LineOf(section)) + " declares " + declared);
+  const std::string line = LineIn(record);
+  throw std::runtime_error("L" + line.substr(1) + " holds " + Counted(values, "value", "values") +
+                           " after " + (leading > 1 ? "element " : "entity number ") +
+                           QuoteForMessage(first) + ", but its " + std::string(KeywordAt(section)) +
+                           " section at line " + std::to_string(LineOf(section)) + " declares " +
+                           declared);
 }

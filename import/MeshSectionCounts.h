@@ -13,8 +13,9 @@
 class MeshSectionCounts
 {
 public:
-  // The whole input, to find lines in; positions handed in point into it.
-  MeshSectionCounts(const char* begin, const char* end);
+  // The whole input, to find lines in; positions handed in point into it. `fileName` (empty for
+  // a stream without one) is named in every message.
+  MeshSectionCounts(const char* begin, const char* end, std::string fileName = {});
 
   // The section whose keyword (such as "$Nodes") stands at `at` declared `declared` records
   // and gave `given`. `records` names them ("nodes", "data lines").
@@ -39,10 +40,13 @@ public:
 private:
   std::string_view KeywordAt(const char* at) const;
   std::uint64_t LineOf(const char* at) const;
+  // "line 4" or "line 4 of FILE".
+  std::string LineIn(const char* at) const;
   // The numbers from `from` to the end of its line or the first word that is none.
   std::uint64_t CountNumbers(const char* from) const;
 
   const char* begin;
   const char* end;
+  std::string fileName;
   std::vector<std::string> warnings;
 };

@@ -2,6 +2,7 @@
 
 #include "fe/CFEMProject1.h"
 #include "fe/CHugePageAllocator.h"
+#include "fe/MessageText.h"
 #include "import/DataFieldBuilder.h"
 #include "import/ElementVectorBuilder.h"
 #include "import/GmshRecordLines.h"
@@ -161,7 +162,7 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   nodeBuilder->LimitToInput(text.Size());
   elementBuilder->LimitToInput(text.Size());
 
-  MeshSectionCounts counts(begin, end);
+  MeshSectionCounts counts(begin, end, GetFileName());
   MeshFileGrammar grammar(this, &counts);
   const char* position = begin;
   bool parsed = false;
@@ -203,6 +204,19 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
     throw std::runtime_error(DescribeElementTypeRefusal(
         refused.what(), GetFileName(), refused.GetType(), refused.GetElementNumber(),
         LineOf(begin, end, grammar.GetRecordStart())));
+  }
+  catch (const std::runtime_error& refused)
+  {
+    // A builder's refusal keeps its own text and is told where it stands, unless it says so.
+    // Its open field stays with the builder, which deletes it.
+    const std::string text = refused.what();
+    if (GetFileName().empty() || text.find(QuoteFileName(GetFileName())) != std::string::npos)
+    {
+      throw;
+    }
+    const unsigned line = LineOf(begin, end, grammar.GetRecordStart());
+    throw std::runtime_error(text + " (" + QuoteFileName(GetFileName()) +
+                             (line > 0 ? ", line " + std::to_string(line) : std::string()) + ")");
   }
   // A data section that stopped half-way never reaches its closing keyword.
   dataFieldBuilder->DiscardOpenField();

@@ -70,9 +70,12 @@ protected:
 TEST_F(CountFaultsWindowTest, ThreeComponentFieldOfOneValueLinesIsRefusedByLine)
 {
   const Opened opened = Open("one_value_lines.msh", OneValueLines, GmshFileType);
+  const std::string path =
+      QFile::encodeName(scratch.filePath(QStringLiteral("one_value_lines.msh"))).toStdString();
   EXPECT_EQ(opened.box.text.toStdString(),
-            "Line 23 holds 1 value after entity number 10, but its $NodeData section at line 14 "
-            "declares 3 components");
+            "Line 23 of " + path +
+                " holds 1 value after entity number 10, but its $NodeData section at line 14 "
+                "declares 3 components");
   EXPECT_FALSE(opened.modelBehind);
   EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
 }

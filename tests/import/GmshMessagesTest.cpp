@@ -248,6 +248,35 @@ TEST(GmshMessages, FilesThatCannotBeOpenedAreNamedWithTheReason)
   std::remove(unreadable.c_str());
 }
 
+// A fault the builders or the counts find in a named file names the file and the line, as the
+// parse report does; the builders' own texts stay in front.
+TEST(GmshMessages, RefusalsOfANamedFileNameItAndTheLine)
+{
+  const std::string nodes = "$Nodes\n3\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n";
+  struct Case
+  {
+    const char* name;
+    std::string text;
+    std::string error; // PATH stands for the file's name
+  };
+  const Case cases[] = {
+      {"UnknownNode", Header + nodes + "$Elements\n1\n1 2 2 0 1 1 2 9\n$EndElements\n",
+       "Unknown node number in element node list :9 (PATH, line 12)"},
+      {"NodeCountHigh", Header + "$Nodes\n4\n1 0 0 0\n2 1 0 0\n3 0 1 0\n$EndNodes\n" + NoElements,
+       "The $Nodes section at line 4 of PATH declares 4 nodes but holds 3"},
+  };
+  for (const Case& c : cases)
+  {
+    const std::string path =
+        testing::TempDir() + "gmsh_named_" + std::to_string(getpid()) + "_" + c.name + ".msh";
+    std::ofstream(path) << c.text;
+    std::string expected = c.error;
+    expected.replace(expected.find("PATH"), 4, path);
+    EXPECT_EQ(LoadError(path), expected) << c.name;
+    std::remove(path.c_str());
+  }
+}
+
 // Faults inside the records are reported on their own line, at the first character that could
 // not be read, however far the records shifted past them.
 struct RecordFaultCase
