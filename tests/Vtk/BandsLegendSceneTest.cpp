@@ -3,6 +3,7 @@
 // bands of equal width; the band edges, the isolines and the labels lie on the bar's colour
 // boundaries. Both are read from the rendered image; the images go to render_images/.
 #include "Vtk/CVTKFemProjScene.h"
+#include "tests/Vtk/ContourValuesOf.h"
 #include "tests/Vtk/RenderImages.h"
 
 #include <algorithm>
@@ -201,26 +202,6 @@ std::array<double, 2> ToDisplay(vtkRenderer* renderer, double x, double y, doubl
   renderer->WorldToDisplay();
   const double* d = renderer->GetDisplayPoint();
   return {d[0], d[1]};
-}
-
-std::vector<double> ValuesOf(vtkContourFilter* filter)
-{
-  std::vector<double> values;
-  for (int i = 0; i < filter->GetNumberOfContours(); ++i)
-  {
-    values.push_back(filter->GetValue(i));
-  }
-  return values;
-}
-
-std::vector<double> ValuesOf(vtkBandedPolyDataContourFilter* filter)
-{
-  std::vector<double> values;
-  for (int i = 0; i < filter->GetNumberOfContours(); ++i)
-  {
-    values.push_back(filter->GetValue(i));
-  }
-  return values;
 }
 
 // Half a unit of the label's last digit: 0.05 for "1.1".

@@ -3,6 +3,7 @@
 // range VTK is given stays finite, the contours and bands keep to cells with finite values, and
 // VTK prints nothing.
 #include "Vtk/CVTKFemProjScene.h"
+#include "tests/Vtk/ContourValuesOf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,26 +88,6 @@ struct FieldCase
 void PrintTo(const FieldCase& c, std::ostream* out)
 {
   *out << c.name;
-}
-
-std::vector<double> ValuesOf(vtkContourFilter* filter)
-{
-  std::vector<double> values(static_cast<std::size_t>(filter->GetNumberOfContours()));
-  for (std::size_t i = 0; i < values.size(); ++i)
-  {
-    values[i] = filter->GetValue(static_cast<int>(i));
-  }
-  return values;
-}
-
-std::vector<double> ValuesOf(vtkBandedPolyDataContourFilter* filter)
-{
-  std::vector<double> values(static_cast<std::size_t>(filter->GetNumberOfContours()));
-  for (std::size_t i = 0; i < values.size(); ++i)
-  {
-    values[i] = filter->GetValue(static_cast<int>(i));
-  }
-  return values;
 }
 
 bool AllFinite(const double* values, std::size_t count)

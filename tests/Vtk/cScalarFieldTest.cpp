@@ -1,4 +1,5 @@
 #include "Vtk/cScalarField.h"
+#include "tests/Vtk/ContourValuesOf.h"
 
 #include <limits>
 #include <memory>
@@ -53,26 +54,6 @@ vtkSmartPointer<vtkDoubleArray> MakeScalars(const std::vector<double>& values,
     array->InsertNextValue(v);
   }
   return array;
-}
-
-std::vector<double> ValuesOf(vtkContourFilter* filter)
-{
-  std::vector<double> values;
-  for (int i = 0; i < filter->GetNumberOfContours(); ++i)
-  {
-    values.push_back(filter->GetValue(i));
-  }
-  return values;
-}
-
-std::vector<double> ValuesOf(vtkBandedPolyDataContourFilter* filter)
-{
-  std::vector<double> values;
-  for (int i = 0; i < filter->GetNumberOfContours(); ++i)
-  {
-    values.push_back(filter->GetValue(i));
-  }
-  return values;
 }
 
 // A 4 x 1 strip of quads in the z = 0 plane whose point scalar is x (0 to 4).

@@ -22,6 +22,9 @@ using Position = std::array<double, 3>;
 const std::vector<Position> Cube = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                     {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
 const std::vector<Position> Tetrahedron = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+// A plate a thousandth of its width thick.
+const std::vector<Position> ThinPlate = {{0, 0, 0},    {1, 0, 0},    {1, 1, 0},    {0, 1, 0},
+                                         {0, 0, 1e-3}, {1, 0, 1e-3}, {1, 1, 1e-3}, {0, 1, 1e-3}};
 
 std::vector<Position> Reordered(const std::vector<Position>& corners,
                                 const std::vector<unsigned>& order)
@@ -153,25 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoldCase{"MirroredTetrahedron", "Lagrange3D_4", Reordered(Tetrahedron, {0, 2, 1, 3}),
                  Tetrahedron, ""},
         // Thin is not flat: a plate a thousandth of its width thick solves.
-        FoldCase{"ThinHexahedron",
-                 "Lagrange3D_8",
-                 {{0, 0, 0},
-                  {1, 0, 0},
-                  {1, 1, 0},
-                  {0, 1, 0},
-                  {0, 0, 1e-3},
-                  {1, 0, 1e-3},
-                  {1, 1, 1e-3},
-                  {0, 1, 1e-3}},
-                 {{0, 0, 0},
-                  {1, 0, 0},
-                  {1, 1, 0},
-                  {0, 1, 0},
-                  {0, 0, 1e-3},
-                  {1, 0, 1e-3},
-                  {1, 1, 1e-3},
-                  {0, 1, 1e-3}},
-                 ""},
+        FoldCase{"ThinHexahedron", "Lagrange3D_8", ThinPlate, ThinPlate, ""},
         // Nodes 6 and 7 swapped: the top face crosses itself.
         FoldCase{"TwistedHexahedron",
                  "Lagrange3D_8",

@@ -9,6 +9,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsLinear.h"
 #include "fe/CSkyLineCholesky.h"
+#include "tests/import/NativeRead.h"
 #include "tests/support/CoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -29,32 +30,6 @@
 
 namespace
 {
-
-struct ReadResult
-{
-  std::unique_ptr<CFEMProject1> project;
-  std::string output;
-  std::string error;
-};
-
-ReadResult ReadNative(const std::string& text)
-{
-  ReadResult result;
-  CoutCapture capture;
-  std::istringstream in(text);
-  CFEMProjectFileCreator creator;
-  try
-  {
-    creator.Read(in);
-  }
-  catch (const CFEException& e)
-  {
-    result.error = e.what();
-  }
-  result.project.reset(creator.GetProject());
-  result.output = capture.Text();
-  return result;
-}
 
 // The sections of a native file, in file order; cases replace one and may cut the rest.
 enum Section
@@ -117,7 +92,7 @@ const char* const CubeProgress = "\n\ntask title :cube\n"
 
 TEST(NativeReader, ReadsTheCubeWithTheProgressText)
 {
-  const ReadResult r = ReadNative(Join(CubeSections()));
+  const NativeRead r = ReadNative(Join(CubeSections()));
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.output, CubeProgress);
   const CFEMProject1& p = *r.project;
@@ -156,7 +131,7 @@ TEST(NativeReader, ReadsTheCubeWithTheProgressText)
 
 TEST(NativeReader, SolvedCubeHasTheUniaxialDisplacements)
 {
-  ReadResult r = ReadNative(Join(CubeSections()));
+  NativeRead r = ReadNative(Join(CubeSections()));
   ASSERT_EQ(r.error, "");
   {
     CoutCapture quiet;
@@ -185,8 +160,8 @@ TEST(NativeReader, CarriageReturnLineEndsReadAsLineFeeds)
     }
     crlf += c;
   }
-  const ReadResult lf = ReadNative(text);
-  const ReadResult cr = ReadNative(crlf);
+  const NativeRead lf = ReadNative(text);
+  const NativeRead cr = ReadNative(crlf);
   ASSERT_EQ(cr.error, "");
   EXPECT_EQ(cr.output, lf.output);
   EXPECT_EQ(cr.project->title, "cube");
@@ -218,7 +193,7 @@ TEST_P(NativeReaderFault, ThrowsTheSectionError)
   const FaultCase& c = GetParam();
   std::vector<std::string> sections = CubeSections();
   sections[c.section] = c.replacement;
-  const ReadResult r = ReadNative(Join(sections, c.cut ? c.section : SectionCount - 1));
+  const NativeRead r = ReadNative(Join(sections, c.cut ? c.section : SectionCount - 1));
   EXPECT_EQ(r.error, std::string("FE exception:") + c.message);
 }
 
@@ -389,7 +364,7 @@ class NativeReaderMessage : public testing::TestWithParam<MessageCase>
 TEST_P(NativeReaderMessage, SaysWhatIsWrong)
 {
   const MessageCase& c = GetParam();
-  const ReadResult r = ReadNative(CubeWith(c.section, c.replacement));
+  const NativeRead r = ReadNative(CubeWith(c.section, c.replacement));
   EXPECT_EQ(r.error, "FE exception:" + c.message);
 }
 
@@ -447,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Values the stream reads are read: an underflow to zero or to a subnormal included.
 TEST(NativeReader, UnderflowingCoordinatesReadAsTheStreamReadsThem)
 {
-  const ReadResult r = ReadNative(CubeWith(
+  const NativeRead r = ReadNative(CubeWith(
       Nodes, "8 nodes\n1e-400 -1e-400 1e-310\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1"));
   ASSERT_EQ(r.error, "");
   const CDenseMatrix& x = r.project->nodes[0]->coordinates;
@@ -513,7 +488,7 @@ TEST(NativeReader, NearestNodeWithoutNodesIsAnError)
   s[Nodes] = "0 nodes";
   s[Elements] = "0 elemtypes";
   s[NodalDOFs] = "1 ndof\n1 nearest_node 0 0 0\nux 0";
-  const ReadResult r = ReadNative(Join(s));
+  const NativeRead r = ReadNative(Join(s));
   EXPECT_EQ(r.error, "FE exception:nearest_node selection in a model without nodes");
 }
 
@@ -524,7 +499,7 @@ TEST(NativeReader, CountsOfZeroAreAccepted)
   s[Elements] = "0 elemtypes";
   s[GlobalDOFs] = "0 anything";
   s[NodalDOFs] = "0 whatever";
-  const ReadResult r = ReadNative(Join(s));
+  const NativeRead r = ReadNative(Join(s));
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.project->nodes.empty());
   EXPECT_TRUE(r.project->elements.empty());
@@ -535,7 +510,7 @@ TEST(NativeReader, CountsOfZeroAreAccepted)
 
 TEST(NativeReader, EmptyElementGroupAddsItsFamilyWhateverItsTypeWord)
 {
-  const ReadResult r = ReadNative(CubeWith(
+  const NativeRead r = ReadNative(CubeWith(
       Elements, "2 elemtypes\n0 Lagrange3D_4 NoSuchElement\n1 Lagrange3D_8 IsoparametricSolid\n"
                 "0 1 2 3 4 5 6 7"));
   ASSERT_EQ(r.error, "");
@@ -560,7 +535,7 @@ class NativeReaderIsotropic : public testing::TestWithParam<MaterialCase>
 
 TEST_P(NativeReaderIsotropic, TakesTheConstantsItNames)
 {
-  const ReadResult r = ReadNative(CubeWith(Materials, GetParam().materials));
+  const NativeRead r = ReadNative(CubeWith(Materials, GetParam().materials));
   ASSERT_EQ(r.error, "");
   ASSERT_EQ(r.project->materials.size(), 1u);
   const CMaterial* material = r.project->materials.at("steel");
@@ -592,7 +567,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NativeReader, OrthotropicConstantsGoToTheirOwnPositions)
 {
-  const ReadResult r = ReadNative(CubeWith(
+  const NativeRead r = ReadNative(CubeWith(
       Materials, "1 mattypes\nSolidOrtotropic steel Gxz 9 Gyz 8 Gxy 7 nuxz 0.1 nuyz 0.2 nuxy 0.3 "
                  "Ez 3 Ey 2 Ex 1"));
   ASSERT_EQ(r.error, "");
@@ -615,7 +590,7 @@ TEST(NativeReader, AnisotropicMatrixIsReadRowByRow)
       values += " " + std::to_string(10 * r + c + 1);
     }
   }
-  const ReadResult r =
+  const NativeRead r =
       ReadNative(CubeWith(Materials, "1 mattypes\nSolidAnisotropic steel" + values));
   ASSERT_EQ(r.error, "");
   const CMaterial* material = r.project->materials.at("steel");
@@ -630,7 +605,7 @@ TEST(NativeReader, AssignmentLeavesUnselectedElementsWithoutMaterial)
   std::vector<std::string> s = CubeSections();
   s[Elements] = "1 elemtypes\n2 Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6 7\n0 1 2 3 4 5 6 7";
   s[Assignment] = "steel assignto 1";
-  const ReadResult r = ReadNative(Join(s));
+  const NativeRead r = ReadNative(Join(s));
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.project->elements[0]->material, nullptr);
   EXPECT_EQ(r.project->elements[1]->material, r.project->materials.at("steel"));
@@ -641,7 +616,7 @@ TEST(NativeReader, GlobalDOFCommandsFixAndLoadByEquationNumber)
   std::vector<std::string> s = CubeSections();
   s[GlobalDOFs] = "3 gdof\nall fixed 0.5\n3-5 loaded 2\n7,23 fixed -1";
   s[NodalDOFs] = "0 ndof";
-  const ReadResult r = ReadNative(Join(s));
+  const NativeRead r = ReadNative(Join(s));
   ASSERT_EQ(r.error, "");
   const std::vector<CDOF*>& dofs = r.project->equations[0]->DOFs;
   for (std::size_t i = 0; i < dofs.size(); ++i)
@@ -674,7 +649,7 @@ TEST_P(NativeReaderSelector, FixesTheSelectedNodesOnly)
     s[Nodes] = GetParam().nodes;
   }
   s[NodalDOFs] = std::string("1 ndof\n") + GetParam().command + "\nux 1";
-  const ReadResult r = ReadNative(Join(s));
+  const NativeRead r = ReadNative(Join(s));
   ASSERT_EQ(r.error, "");
   std::vector<std::size_t> fixed;
   for (std::size_t i = 0; i < r.project->nodes.size(); ++i)
@@ -712,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NativeReader, SelectorThatSelectsNothingStillConsumesItsDOFLines)
 {
-  const ReadResult r = ReadNative(CubeWith(NodalDOFs, "2 ndof\n2 inplane z 5\nux 9\nuy 9\n"
+  const NativeRead r = ReadNative(CubeWith(NodalDOFs, "2 ndof\n2 inplane z 5\nux 9\nuy 9\n"
                                                       "1 nodal 6\nuz 3"));
   ASSERT_EQ(r.error, "");
   for (std::size_t i = 0; i < 8; ++i)
@@ -728,7 +703,7 @@ TEST(NativeReader, SelectorThatSelectsNothingStillConsumesItsDOFLines)
 
 TEST(NativeReader, LoadLineLeavesAFixedDOFsPrescribedValue)
 {
-  const ReadResult r = ReadNative(CubeWith(NodalDOFs, "3 ndof\n1 nodal 0\nux 0.5\n"
+  const NativeRead r = ReadNative(CubeWith(NodalDOFs, "3 ndof\n1 nodal 0\nux 0.5\n"
                                                       "2 nodal 0,1\nPx 7\nPy 8\n"
                                                       "1 nodal 1\nqq 4"));
   ASSERT_EQ(r.error, "");
@@ -744,7 +719,7 @@ TEST(NativeReader, LoadLineLeavesAFixedDOFsPrescribedValue)
 
 TEST(NativeReader, UnknownAtomSymbolLogsOncePerGroupAndAddsNoType)
 {
-  const ReadResult r =
+  const NativeRead r =
       ReadNative(CubeWith(AtomTypes, "1 atomtypes\n2 Qq\n0.5 0.5 0.5\n0.2 0.2 0.2"));
   ASSERT_EQ(r.error, "");
   const std::string log = " Atom structure not created !\n\n";
@@ -785,7 +760,7 @@ TEST_F(NativeReaderWithAtomTypes, AtomsAreAddedAndLocatedInTheirElement)
 {
   std::vector<std::string> s = CubeSections();
   s[AtomTypes] = "2 atomtypes\n2 H\n0.25 0.5 0.75\n3 3 3\n1 C\n1 1 1";
-  const ReadResult r = ReadNative(Join(s));
+  const NativeRead r = ReadNative(Join(s));
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.output.find("Atom structure not created"), std::string::npos);
   const CMolecularStructure& m = r.project->molecularStructure;

@@ -569,14 +569,23 @@ TEST(GmshBuilder, DataCallsWithoutFieldChangeNothing)
   DeleteAll(nodeFields);
 }
 
-TEST(GmshBuilder, UnclosedFieldIsDeletedByItsBuilder)
+// A field builder over three nodes of no number and no elements, and the fields it makes.
+struct ThreeNodeFields
 {
   std::vector<CDataField*> nodeFields;
   std::vector<CDataField*> elementFields;
   const CNumberMap map;
-  const std::vector<CNode*> nodes(3, nullptr);
+  const std::vector<CNode*> nodes = std::vector<CNode*>(3, nullptr);
   const std::vector<CFiniteElement*> elements;
-  DataFieldBuilder builder(&nodeFields, &elementFields, &map, &map, &nodes, &elements);
+  DataFieldBuilder builder{&nodeFields, &elementFields, &map, &map, &nodes, &elements};
+};
+
+TEST(GmshBuilder, UnclosedFieldIsDeletedByItsBuilder)
+{
+  ThreeNodeFields f;
+  DataFieldBuilder& builder = f.builder;
+  std::vector<CDataField*>& nodeFields = f.nodeFields;
+  std::vector<CDataField*>& elementFields = f.elementFields;
   builder.BeginNodeField();
   builder.SetFieldCounts({0, 1, 3});
   ASSERT_NE(builder.GetCurrentField(), nullptr);
@@ -593,12 +602,9 @@ TEST(GmshBuilder, UnclosedFieldIsDeletedByItsBuilder)
 // sections follow; a scalar row counts 56 bytes.
 TEST(GmshBuilder, BudgetIsReadOnceAtTheFirstFieldOfTheLoad)
 {
-  std::vector<CDataField*> nodeFields;
-  std::vector<CDataField*> elementFields;
-  const CNumberMap map;
-  const std::vector<CNode*> nodes(3, nullptr);
-  const std::vector<CFiniteElement*> elements;
-  DataFieldBuilder builder(&nodeFields, &elementFields, &map, &map, &nodes, &elements);
+  ThreeNodeFields f;
+  DataFieldBuilder& builder = f.builder;
+  std::vector<CDataField*>& nodeFields = f.nodeFields;
   CMemoryBudget::SetBytes(2 * 3 * 56);
   builder.BeginNodeField();
   builder.SetFieldCounts({0, 1, 3});

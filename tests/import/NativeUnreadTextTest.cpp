@@ -6,6 +6,7 @@
 #include "fe/CFEMProject1.h"
 #include "fe/CNode.h"
 #include "import/CFEMProjectCreator.h"
+#include "tests/import/NativeRead.h"
 #include "tests/support/CoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -51,32 +52,6 @@ std::string WithCRLF(const std::string& text)
   return crlf;
 }
 
-struct NativeLoad
-{
-  std::string error;
-  std::vector<std::string> warnings;
-  std::unique_ptr<CFEMProject1> project;
-};
-
-NativeLoad Load(const std::string& text)
-{
-  NativeLoad load;
-  CoutCapture quiet;
-  std::istringstream in(text);
-  CFEMProjectFileCreator creator;
-  try
-  {
-    creator.Read(in);
-  }
-  catch (const CFEException& e)
-  {
-    load.error = e.what();
-  }
-  load.warnings = creator.GetWarnings();
-  load.project.reset(creator.GetProject());
-  return load;
-}
-
 // The last condition of the cube, on line 27 and its load on line 28 of the file.
 const char* const LastCommand = "1 inplane z 1\nPz -0.25\n";
 
@@ -100,7 +75,7 @@ class NativeUnreadText : public testing::TestWithParam<UnreadCase>
 TEST_P(NativeUnreadText, RefusesOrWarnsAsTheRestReads)
 {
   const UnreadCase& c = GetParam();
-  const NativeLoad load = Load(c.text);
+  const NativeRead load = ReadNative(c.text);
   EXPECT_EQ(load.error, c.error);
   EXPECT_EQ(load.warnings, c.warnings);
 }
@@ -173,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A warning leaves the model as it was read, so it is still solved.
 TEST(NativeUnreadText, ModelWithANoteAfterItIsHandedOverAndSolved)
 {
-  NativeLoad load = Load(CubeFile() + "end\n");
+  NativeRead load = ReadNative(CubeFile() + "end\n");
   ASSERT_EQ(load.error, "");
   ASSERT_EQ(load.warnings.size(), 1u);
   ASSERT_NE(load.project, nullptr);
