@@ -118,8 +118,10 @@ template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_p
 class NativeFormatReader
 {
 public:
-  NativeFormatReader(std::istream& in, const LineCountingBuffer& lines, CFEMProject1& project)
-      : in(in), lines(lines), project(project)
+  // `fileName` (empty for a stream without one) is named in the warnings.
+  NativeFormatReader(std::istream& in, const LineCountingBuffer& lines, CFEMProject1& project,
+                     const std::string& fileName)
+      : in(in), lines(lines), project(project), fileName(fileName)
   {
   }
 
@@ -796,13 +798,15 @@ private:
                          CountOf(lastCommandDOFLines, "DOF line", "DOF lines") +
                          ", but one more stands at line " + line + ":" + QuoteForMessage(text));
     }
-    warnings.push_back("Warning: the file was read up to line " + line +
+    const std::string file = fileName.empty() ? "the file" : "the file " + QuoteFileName(fileName);
+    warnings.push_back("Warning: " + file + " was read up to line " + line +
                        "; the rest (text beginning '" + QuoteForMessage(text) + "') was not read");
   }
 
   std::istream& in;
   const LineCountingBuffer& lines;
   CFEMProject1& project;
+  const std::string& fileName;
   std::vector<std::string> warnings;
   // The nodal-DOF commands declared, and the line and DOF-line count of the last one read.
   unsigned commandCount = 0;
@@ -825,7 +829,7 @@ void CFEMProjectFileCreator::Read(std::istream& in)
 {
   LineCountingBuffer lines(in.rdbuf());
   std::istream counted(&lines);
-  NativeFormatReader reader(counted, lines, *project);
+  NativeFormatReader reader(counted, lines, *project, GetFileName());
   reader.Read();
   for (const std::string& warning : reader.GetWarnings())
   {

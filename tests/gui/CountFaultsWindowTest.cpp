@@ -97,8 +97,12 @@ TEST_F(CountFaultsWindowTest, NoteAfterANativeModelIsShownOverTheDrawnModel)
       Open("cube_with_note.txt", CubeFile() + "\nsolved 2021-03-04\n", NativeFileType);
   EXPECT_EQ(opened.box.title, "Model loaded with warnings");
   EXPECT_EQ(opened.box.icon, QMessageBox::Warning);
-  EXPECT_EQ(opened.box.text.toStdString(), "Warning: the file was read up to line 30; the rest "
-                                           "(text beginning 'solved 2021-03-04') was not read");
+  const std::string path =
+      QFile::encodeName(scratch.filePath(QStringLiteral("cube_with_note.txt"))).toStdString();
+  EXPECT_EQ(opened.box.text.toStdString(),
+            "Warning: the file " + path +
+                " was read up to line 30; the rest (text beginning 'solved 2021-03-04') was not "
+                "read");
   EXPECT_TRUE(opened.modelBehind);
   ASSERT_NE(window->GetModel()->GetProject(), nullptr);
   EXPECT_EQ(window->GetModel()->GetProject()->nodes.size(), 8u);
