@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cerrno>
 #include <exception>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>

@@ -157,12 +157,22 @@ std::size_t CharacterLength(std::string_view text)
   return text.empty() ? 0 : ReadCharacter(text).length;
 }
 
-std::size_t ShownWidth(std::string_view shown)
+std::size_t CharacterCount(std::string_view text)
 {
-  std::size_t width = 0;
-  for (std::size_t at = 0; at < shown.size(); at += ReadCharacter(shown.substr(at)).length)
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += ReadCharacter(text.substr(at)).length)
   {
-    ++width;
+    ++count;
   }
-  return width;
+  return count;
+}
+
+std::string CountOf(std::uint64_t count, const char* singular, const char* plural)
+{
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+std::string TheFile(std::string_view fileName)
+{
+  return fileName.empty() ? std::string("the file") : "the file " + QuoteFileName(fileName);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,13 @@ std::string PrintableMessage(std::string_view message);
 // that is not part of one. 0 for an empty text.
 std::size_t CharacterLength(std::string_view text);
 
-// How many characters a text in the printable form takes on a line, each escape counted by
-// its own characters: where a caret must stand under a shown character.
-std::size_t ShownWidth(std::string_view shown);
+// How many characters a text holds, a byte that is not part of valid UTF-8 counted as one. Of a
+// text in the printable form that is the width it takes on a line, each escape counted by its
+// own characters: where a caret must stand under a shown character.
+std::size_t CharacterCount(std::string_view text);
+
+// "1 node", "3 nodes": a count with its noun.
+std::string CountOf(std::uint64_t count, const char* singular, const char* plural);
+
+// "the file PATH" for a file read by name, "the file" for a stream read without one.
+std::string TheFile(std::string_view fileName);

@@ -7,6 +7,7 @@
 #include "fe/CFiniteElementIsoparametric.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/MessageText.h"
+#include "import/CreateFileCreator.h"
 
 #include <cstddef>
 #include <map>
@@ -21,7 +22,9 @@ namespace
 // fesolve's --format option for the window's file type.
 std::string FesolveCommand(const std::string& fileName, int fileType)
 {
-  const char* format = fileType == 1 ? "--format gmsh " : fileType == 2 ? "--format patran " : "";
+  const char* format = fileType == GmshFileType     ? "--format gmsh "
+                       : fileType == PatranFileType ? "--format patran "
+                                                    : "";
   return std::string("fesolve ") + format + QuoteFileName(fileName);
 }
 

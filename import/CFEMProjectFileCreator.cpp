@@ -101,11 +101,6 @@ template <std::size_t N> bool IsOneOf(const std::string& word, const char* const
   return false;
 }
 
-std::string CountOf(unsigned count, const char* singular, const char* plural)
-{
-  return std::to_string(count) + " " + (count == 1 ? singular : plural);
-}
-
 template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_ptr<U> object)
 {
   owner.push_back(object.get());
@@ -798,8 +793,7 @@ private:
                          CountOf(lastCommandDOFLines, "DOF line", "DOF lines") +
                          ", but one more stands at line " + line + ":" + QuoteForMessage(text));
     }
-    const std::string file = fileName.empty() ? "the file" : "the file " + QuoteFileName(fileName);
-    warnings.push_back("Warning: " + file + " was read up to line " + line +
+    warnings.push_back("Warning: " + TheFile(fileName) + " was read up to line " + line +
                        "; the rest (text beginning '" + QuoteForMessage(text) + "') was not read");
   }
 

@@ -64,7 +64,8 @@ std::string DescribeElementTypeRefusal(const std::string& builderText, const std
 
 std::string NameRecordPlace(const std::string& text, const std::string& fileName, unsigned line)
 {
-  return text + " (line " + std::to_string(line) + " of " + FilePhrase(fileName) + ")";
+  return text + " (" + FilePhrase(fileName) +
+         (line > 0 ? ", line " + std::to_string(line) : std::string()) + ")";
 }
 
 const char* PhysicalNamesBeforeNodesReason()

@@ -16,7 +16,7 @@ std::string DescribeMeshFormatRefusal(const std::string& fileName, unsigned line
 std::string DescribeElementTypeRefusal(const std::string& builderText, const std::string& fileName,
                                        int type, std::uint32_t elementNumber, unsigned line);
 
-// Any other refusal of a record: the text, then where the record stands.
+// Any other refusal of a record: the text, then the file and the record's line (none for 0).
 std::string NameRecordPlace(const std::string& text, const std::string& fileName, unsigned line);
 
 // Why a $PhysicalNames section where the nodes must stand is refused, and what to do.

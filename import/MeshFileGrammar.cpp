@@ -245,8 +245,8 @@ DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionC
   const auto lineValues = qi::copy(qi::no_skip[qi::raw[*(
       qi::eps(phx::bind(&DataSectionsGrammar::WantsValue, this)) >> *qi::ascii::blank >>
       Real[phx::bind(&DataSectionsGrammar::AddValue, this, qi::_1)])]]);
-  dataLine = mark >> qi::raw[qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)]]
-                            [phx::bind(&DataSectionsGrammar::BeginDataLine, this, qi::_1)] >>
+  dataLine = mark >> qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)]
+                              [phx::bind(&DataSectionsGrammar::BeginDataLine, this)] >>
              lineValues[phx::bind(&DataSectionsGrammar::EndDataLine, this, qi::_1, qi::_pass)];
   body = tagLists >> *dataLine;
   const auto sectionStart = phx::bind(&DataSectionsGrammar::BeginSection, this, qi::_1);
@@ -266,8 +266,8 @@ DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionC
   // Gmsh writes an element-node line as the element number, its node count n and n times the
   // component count of values.
   elementNodeLine =
-      mark >> qi::raw[qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)]]
-                     [phx::bind(&DataSectionsGrammar::BeginElementNodeLine, this, qi::_1)] >>
+      mark >> qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)]
+                       [phx::bind(&DataSectionsGrammar::BeginElementNodeLine, this)] >>
       qi::uint_[phx::bind(&DataSectionsGrammar::SetNodesOfLine, this, qi::_1)] >>
       lineValues[phx::bind(&DataSectionsGrammar::EndElementNodeLine, this, qi::_1, qi::_pass)];
   elementNodeData = qi::raw[qi::lit("$ElementNodeData")][sectionStart] >> tagLists >>
@@ -290,18 +290,16 @@ void DataSectionsGrammar::SetFieldCounts(const std::vector<int>& integers)
   declaredLines = integers[2];
 }
 
-void DataSectionsGrammar::BeginDataLine(const boost::iterator_range<const char*>& entity)
+void DataSectionsGrammar::BeginDataLine()
 {
-  recordAt = entity.begin();
   lineValueCount = builder->GetComponentCount();
   valuesRead = 0;
   keepValues = true;
   values.clear();
 }
 
-void DataSectionsGrammar::BeginElementNodeLine(const boost::iterator_range<const char*>& element)
+void DataSectionsGrammar::BeginElementNodeLine()
 {
-  recordAt = element.begin();
   lineValueCount = 0;
   valuesRead = 0;
   keepValues = false;
@@ -325,7 +323,7 @@ void DataSectionsGrammar::AddValue(double value)
 void DataSectionsGrammar::EndDataLine(const boost::iterator_range<const char*>& read, bool& matched)
 {
   if (valuesRead == lineValueCount &&
-      counts->WholeRecordsFollow(recordAt, read.end(), lineValueCount + 1))
+      counts->WholeRecordsFollow(recordStart, read.end(), lineValueCount + 1))
   {
     builder->SetValues(values);
     ++givenLines;
@@ -338,8 +336,7 @@ void DataSectionsGrammar::EndDataLine(const boost::iterator_range<const char*>& 
     return;
   }
   const unsigned components = builder->GetComponentCount();
-  counts->RefuseLine(sectionAt, recordAt, 1,
-                     std::to_string(components) + (components == 1 ? " component" : " components"));
+  counts->RefuseLine(sectionAt, recordStart, 1, CountOf(components, "component", "components"));
 }
 
 void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const char*>& read,
@@ -356,10 +353,9 @@ void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const c
     return;
   }
   const unsigned components = builder->GetComponentCount();
-  counts->RefuseLine(sectionAt, recordAt, 2,
+  counts->RefuseLine(sectionAt, recordStart, 2,
                      std::to_string(lineValueCount) + " for its " + std::to_string(nodesOfLine) +
-                         " nodes of " + std::to_string(components) +
-                         (components == 1 ? " component" : " components"));
+                         " nodes of " + CountOf(components, "component", "components"));
 }
 
 void DataSectionsGrammar::EndSection()
@@ -449,20 +445,6 @@ TextPosition LocateInText(const char* begin, const char* end, const char* at)
   return position;
 }
 
-namespace
-{
-// The characters of a text, counted up to at most `cap`.
-std::size_t CountCharacters(std::string_view text, std::size_t cap)
-{
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size() && count < cap; ++count)
-  {
-    at += CharacterLength(text.substr(at));
-  }
-  return count;
-}
-} // namespace
-
 std::string DescribeParseError(const char* begin, const char* end, const char* at,
                                const std::string& fileName, const std::string& reason)
 {
@@ -475,15 +457,15 @@ std::string DescribeParseError(const char* begin, const char* end, const char* a
   // The caret goes as far right as the shown text before the failing character (escapes, a
   // tab's among them, widen it), behind the opening quote.
   const auto offset = static_cast<std::size_t>(at - line.data());
-  const bool lineShownWhole = CountCharacters(line, QuotedLength + 1) <= QuotedLength;
-  if (lineShownWhole || CountCharacters(line.substr(0, offset), QuotedLength) < QuotedLength)
+  const bool lineShownWhole = CharacterCount(line) <= QuotedLength;
+  if (lineShownWhole || CharacterCount(line.substr(0, offset)) < QuotedLength)
   {
-    message << std::string(ShownWidth(QuoteForMessage(line.substr(0, offset))) + 1, ' ')
+    message << std::string(CharacterCount(QuoteForMessage(line.substr(0, offset))) + 1, ' ')
             << "^- here";
   }
   else
   {
-    message << std::string(ShownWidth(QuoteForMessage(line.substr(0, QuotedLength))) + 1, ' ')
+    message << std::string(CharacterCount(QuoteForMessage(line.substr(0, QuotedLength))) + 1, ' ')
             << "^- here, at column " << position.column << " in the part not shown";
   }
   if (!reason.empty())
@@ -513,7 +495,6 @@ std::string DescribeUnreadRest(const char* begin, const char* end, const char* a
   {
     rest = "text beginning '" + QuoteForMessage(word) + "'";
   }
-  const std::string file = fileName.empty() ? "the file" : "the file " + QuoteFileName(fileName);
-  return "Warning: " + file + " was read up to line " + std::to_string(position.line) + " column " +
-         std::to_string(position.column) + "; the rest (" + rest + ") was not read";
+  return "Warning: " + TheFile(fileName) + " was read up to line " + std::to_string(position.line) +
+         " column " + std::to_string(position.column) + "; the rest (" + rest + ") was not read";
 }

@@ -151,8 +151,9 @@ private:
   void MarkRecord(const boost::iterator_range<const char*>& here) { recordStart = here.begin(); }
   void BeginSection(const boost::iterator_range<const char*>& keyword);
   void SetFieldCounts(const std::vector<int>& integers);
-  void BeginDataLine(const boost::iterator_range<const char*>& entity);
-  void BeginElementNodeLine(const boost::iterator_range<const char*>& element);
+  // A line begins where the last mark stands (recordStart).
+  void BeginDataLine();
+  void BeginElementNodeLine();
   void SetNodesOfLine(unsigned nodes);
   bool WantsValue() const { return valuesRead < lineValueCount; }
   void AddValue(double value);
@@ -185,9 +186,8 @@ private:
   const char* sectionAt = nullptr;
   std::int64_t declaredLines = 0;
   std::uint64_t givenLines = 0;
-  // The line being read: where it begins, the values it needs and has, and whether they are
-  // kept (an element-node line's are not).
-  const char* recordAt = nullptr;
+  // The line being read: the values it needs and has, and whether they are kept (an
+  // element-node line's are not).
   std::uint64_t lineValueCount = 0;
   std::uint64_t valuesRead = 0;
   unsigned nodesOfLine = 0;

@@ -19,11 +19,6 @@ bool IsBlank(char c)
 {
   return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
-
-std::string Counted(std::uint64_t count, const char* singular, const char* plural)
-{
-  return std::to_string(count) + " " + (count == 1 ? singular : plural);
-}
 } // namespace
 
 MeshSectionCounts::MeshSectionCounts(const char* begin, const char* end, std::string fileName)
@@ -131,7 +126,7 @@ void MeshSectionCounts::RefuseLine(const char* section, const char* record, unsi
   const std::string_view first(record, static_cast<std::size_t>(firstEnd - record));
   const std::uint64_t values = numbers > leading ? numbers - leading : 0;
   const std::string line = LineIn(record);
-  throw std::runtime_error("L" + line.substr(1) + " holds " + Counted(values, "value", "values") +
+  throw std::runtime_error("L" + line.substr(1) + " holds " + CountOf(values, "value", "values") +
                            " after " + (leading > 1 ? "element " : "entity number ") +
                            QuoteForMessage(first) + ", but its " + std::string(KeywordAt(section)) +
                            " section at line " + std::to_string(LineOf(section)) + " declares " +

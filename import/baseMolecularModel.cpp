@@ -10,11 +10,12 @@ namespace
 
 // Passes the characters of another buffer through one at a time and counts the line ends taken,
 // so the line of any field is known without a second pass. It keeps no characters of its own:
-// the source is consumed exactly as far as the reading went.
-class LineCountingBuffer : public std::streambuf
+// the source is consumed exactly as far as the reading went, which the native reader's
+// LineCountingBuffer, reading ahead in blocks, does not promise.
+class PassThroughLineCounter : public std::streambuf
 {
 public:
-  explicit LineCountingBuffer(std::streambuf* source) : source(source) {}
+  explicit PassThroughLineCounter(std::streambuf* source) : source(source) {}
 
   // From 1: the line of the next character.
   std::size_t Line() const { return line; }
@@ -57,7 +58,7 @@ bool baseMolecularModel::Read(std::istream& in, ReadStop& stop)
     stop.reason = ReadStop::UnusableStream;
     return false;
   }
-  LineCountingBuffer lines(in.rdbuf());
+  PassThroughLineCounter lines(in.rdbuf());
   std::istream counted(&lines);
   counted.copyfmt(in);
   counted.clear(in.rdstate());

@@ -214,9 +214,8 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
     {
       throw;
     }
-    const unsigned line = LineOf(begin, end, grammar.GetRecordStart());
-    throw std::runtime_error(text + " (" + QuoteFileName(GetFileName()) +
-                             (line > 0 ? ", line " + std::to_string(line) : std::string()) + ")");
+    throw std::runtime_error(
+        NameRecordPlace(text, GetFileName(), LineOf(begin, end, grammar.GetRecordStart())));
   }
   // A data section that stopped half-way never reaches its closing keyword.
   dataFieldBuilder->DiscardOpenField();
