@@ -785,13 +785,15 @@ private:
     if (ParseNumber(first, count) && IsOneOf(second, NodeSelectors))
     {
       throw CFEException("ndof section declares " + CountOf(commandCount, "command", "commands") +
-                         ", but one more begins at line " + line + ":" + QuoteForMessage(text));
+                         ", but one more begins at line " + line + " of " + TheFile(fileName) +
+                         ":" + QuoteForMessage(text));
     }
     if (commandCount > 0 && IsOneOf(first, DOFLineWords) && ParseNumber(second, value))
     {
       throw CFEException("ndof command at line " + std::to_string(lastCommandLine) + " declares " +
                          CountOf(lastCommandDOFLines, "DOF line", "DOF lines") +
-                         ", but one more stands at line " + line + ":" + QuoteForMessage(text));
+                         ", but one more stands at line " + line + " of " + TheFile(fileName) +
+                         ":" + QuoteForMessage(text));
     }
     warnings.push_back("Warning: " + TheFile(fileName) + " was read up to line " + line +
                        "; the rest (text beginning '" + QuoteForMessage(text) + "') was not read");

@@ -85,8 +85,12 @@ TEST_F(CountFaultsWindowTest, CubeWhoseCountLeavesItsLastConditionUnreadIsRefuse
   std::string cube = CubeFile();
   cube.replace(cube.find("4 ndof"), 6, "3 ndof");
   const Opened opened = Open("cube_3_ndof.txt", cube, NativeFileType);
-  EXPECT_EQ(opened.box.text.toStdString(), "FE exception:ndof section declares 3 commands, but one "
-                                           "more begins at line 27:1 inplane z 1");
+  const std::string path =
+      QFile::encodeName(scratch.filePath(QStringLiteral("cube_3_ndof.txt"))).toStdString();
+  EXPECT_EQ(opened.box.text.toStdString(),
+            "FE exception:ndof section declares 3 commands, but one more begins at line 27 of "
+            "the file " +
+                path + ":1 inplane z 1");
   EXPECT_FALSE(opened.modelBehind);
   EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
 }
