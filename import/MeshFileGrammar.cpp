@@ -147,13 +147,12 @@ NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder, MeshSection
 
 void NodesSectionGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
 {
-  sectionAt = keyword.begin();
-  given = 0;
+  tally.Begin(keyword.begin());
 }
 
 void NodesSectionGrammar::Declare(unsigned count)
 {
-  declared = count;
+  tally.declared = count;
   builder->Reserve(count);
 }
 
@@ -161,12 +160,12 @@ void NodesSectionGrammar::AddNode(const boost::iterator_range<const char*>& reco
 {
   recordStart = recordText.begin();
   builder->AddNode(recordCoords, std::string_view(recordText.begin(), recordText.size()));
-  ++given;
+  ++tally.given;
 }
 
 void NodesSectionGrammar::EndSection()
 {
-  counts->Hold(sectionAt, declared, given, "nodes");
+  counts->Hold(tally, "nodes");
 }
 
 ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder,
@@ -196,25 +195,24 @@ ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder,
 
 void ElementsSectionGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
 {
-  sectionAt = keyword.begin();
-  given = 0;
+  tally.Begin(keyword.begin());
 }
 
 void ElementsSectionGrammar::Declare(unsigned count)
 {
-  declared = count;
+  tally.declared = count;
   builder->Reserve(count);
 }
 
 void ElementsSectionGrammar::AddElement()
 {
   builder->AddElement(nodeNumbers);
-  ++given;
+  ++tally.given;
 }
 
 void ElementsSectionGrammar::EndSection()
 {
-  counts->Hold(sectionAt, declared, given, "elements");
+  counts->Hold(tally, "elements");
 }
 
 DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionCounts* counts)
@@ -278,16 +276,14 @@ DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionC
 
 void DataSectionsGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
 {
-  sectionAt = keyword.begin();
-  declaredLines = 0;
-  givenLines = 0;
+  tally.Begin(keyword.begin());
 }
 
 void DataSectionsGrammar::SetFieldCounts(const std::vector<int>& integers)
 {
   builder->SetFieldCounts(integers);
   // The builder has refused a list without the entity count.
-  declaredLines = integers[2];
+  tally.declared = integers[2];
 }
 
 void DataSectionsGrammar::BeginDataLine()
@@ -326,7 +322,7 @@ void DataSectionsGrammar::EndDataLine(const boost::iterator_range<const char*>& 
       counts->WholeRecordsFollow(recordStart, read.end(), lineValueCount + 1))
   {
     builder->SetValues(values);
-    ++givenLines;
+    ++tally.given;
     return;
   }
   // A file cut inside its last line is read up to that line, as a file cut elsewhere is.
@@ -336,7 +332,7 @@ void DataSectionsGrammar::EndDataLine(const boost::iterator_range<const char*>& 
     return;
   }
   const unsigned components = builder->GetComponentCount();
-  counts->RefuseLine(sectionAt, recordStart, 1, CountOf(components, "component", "components"));
+  counts->RefuseLine(tally.at, recordStart, 1, CountOf(components, "component", "components"));
 }
 
 void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const char*>& read,
@@ -344,7 +340,7 @@ void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const c
 {
   if (valuesRead == lineValueCount)
   {
-    ++givenLines;
+    ++tally.given;
     return;
   }
   if (counts->CutByEndOfInput(read.end()))
@@ -353,14 +349,14 @@ void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const c
     return;
   }
   const unsigned components = builder->GetComponentCount();
-  counts->RefuseLine(sectionAt, recordStart, 2,
+  counts->RefuseLine(tally.at, recordStart, 2,
                      std::to_string(lineValueCount) + " for its " + std::to_string(nodesOfLine) +
                          " nodes of " + CountOf(components, "component", "components"));
 }
 
 void DataSectionsGrammar::EndSection()
 {
-  counts->Hold(sectionAt, declaredLines, givenLines, "data lines");
+  counts->Hold(tally, "data lines");
 }
 
 MeshFileGrammar::MeshFileGrammar(cKorvanProjectBuilder_GMSH* creator, MeshSectionCounts* counts)

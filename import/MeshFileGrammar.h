@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/MeshSectionCounts.h"
 #include "import/NodeVectorBuilder.h"
 
 #include <boost/range/iterator_range.hpp>
@@ -15,7 +16,6 @@
 class cKorvanProjectBuilder_GMSH;
 class DataFieldBuilder;
 class ElementVectorBuilder;
-class MeshSectionCounts;
 
 // The Gmsh MSH 2 ASCII grammar. The reader parses the whole input held in memory, so the
 // grammars run on plain character pointers; line and column are worked out only for an error.
@@ -79,10 +79,8 @@ private:
   MeshSectionCounts* counts;
   // The coordinates of the record being read.
   Korvan_AST::Coords recordCoords{};
-  // Where the section's keyword stands, its count, and the nodes it gave.
-  const char* sectionAt = nullptr;
-  unsigned declared = 0;
-  std::uint64_t given = 0;
+  // The section's keyword, its count, and the nodes it gave.
+  SectionTally tally;
 };
 
 class ElementsSectionGrammar
@@ -123,10 +121,8 @@ private:
   MeshSectionCounts* counts;
   // The count of the tag list being read.
   unsigned tagCount = 0;
-  // Where the section's keyword stands, its count, and the elements it gave.
-  const char* sectionAt = nullptr;
-  unsigned declared = 0;
-  std::uint64_t given = 0;
+  // The section's keyword, its count, and the elements it gave.
+  SectionTally tally;
   // Reused by every record, so reading an element allocates nothing of its own.
   std::vector<unsigned> nodeNumbers;
 };
@@ -182,10 +178,8 @@ private:
   MeshSectionCounts* counts;
   // The count of the tag list being read.
   unsigned tagCount = 0;
-  // Where the section's keyword stands, the data lines its tags declare and those it gave.
-  const char* sectionAt = nullptr;
-  std::int64_t declaredLines = 0;
-  std::uint64_t givenLines = 0;
+  // The section's keyword, the data lines its tags declare and those it gave.
+  SectionTally tally;
   // The line being read: the values it needs and has, and whether they are kept (an
   // element-node line's are not).
   std::uint64_t lineValueCount = 0;

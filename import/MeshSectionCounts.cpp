@@ -47,9 +47,11 @@ std::string MeshSectionCounts::LineIn(const char* at) const
   return fileName.empty() ? line : line + " of " + QuoteFileName(fileName);
 }
 
-void MeshSectionCounts::Hold(const char* at, std::int64_t declared, std::uint64_t given,
-                             const char* records)
+void MeshSectionCounts::Hold(const SectionTally& tally, const char* records)
 {
+  const char* at = tally.at;
+  const std::int64_t declared = tally.declared;
+  const std::uint64_t given = tally.given;
   if (declared >= 0 && static_cast<std::uint64_t>(declared) == given)
   {
     return;

@@ -10,6 +10,22 @@
 // whose values do not fit, refuse the load naming the line: the model or field would be drawn
 // with holes, or with values regrouped into the wrong entities. A section that holds more
 // records than it declares was still read whole, so that is a warning.
+// What one section declared and gave: where its keyword (such as "$Nodes") stands, the records
+// its header declares (negative for a count that does not fit) and the records read.
+struct SectionTally
+{
+  const char* at = nullptr;
+  std::int64_t declared = 0;
+  std::uint64_t given = 0;
+
+  void Begin(const char* keyword)
+  {
+    at = keyword;
+    declared = 0;
+    given = 0;
+  }
+};
+
 class MeshSectionCounts
 {
 public:
@@ -17,9 +33,8 @@ public:
   // a stream without one) is named in every message.
   MeshSectionCounts(const char* begin, const char* end, std::string fileName = {});
 
-  // The section whose keyword (such as "$Nodes") stands at `at` declared `declared` records
-  // and gave `given`. `records` names them ("nodes", "data lines").
-  void Hold(const char* at, std::int64_t declared, std::uint64_t given, const char* records);
+  // Holds a section to its tally. `records` names them ("nodes", "data lines").
+  void Hold(const SectionTally& section, const char* records);
 
   // Whether a data line whose values stopped at `stop`, fewer than it needs, was cut by the end
   // of the input: no line end follows.

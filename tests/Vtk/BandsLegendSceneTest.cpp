@@ -43,6 +43,7 @@
 #include "fe/CFEMProject1.h"
 #include "fe/CNode.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
+#include "tests/Vtk/OffscreenWindow.h"
 #include "tests/support/HexBlockProject.h"
 
 namespace
@@ -224,11 +225,8 @@ TEST_P(BandsLegendScene, BandsShowTheBarsColoursInItsOrderOnItsBoundaries)
   auto project = LinearBar(c.low, c.high);
 
   CapturedVtkOutput output;
-  vtkNew<vtkRenderWindow> window;
-  window->SetOffScreenRendering(1);
-  window->SetSize(ImageWidth, ImageHeight);
-  vtkNew<vtkRenderWindowInteractor> interactor;
-  interactor->SetRenderWindow(window);
+  OffscreenWindow offscreen(ImageWidth, ImageHeight);
+  vtkRenderWindow* window = offscreen.window;
   CVTKFemProjScene scene;
   scene.SetRenderWindow(window);
   scene.SetFemProject(project.get());

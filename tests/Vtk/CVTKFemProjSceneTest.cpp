@@ -59,6 +59,7 @@
 #include "fe/CShapeFunctionsFactory.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/baseMolecularModel.h"
+#include "tests/Vtk/OffscreenWindow.h"
 #include "tests/Vtk/SceneFixtures.h"
 #include "tests/support/HexBlockProject.h"
 
@@ -99,16 +100,9 @@ void SetSolutions(CFEMProject1& project,
   }
 }
 
-struct Window
+struct Window : OffscreenWindow
 {
-  Window()
-  {
-    window->SetOffScreenRendering(1);
-    window->SetSize(160, 120);
-    interactor->SetRenderWindow(window);
-  }
-  vtkNew<vtkRenderWindow> window;
-  vtkNew<vtkRenderWindowInteractor> interactor;
+  Window() : OffscreenWindow(160, 120) {}
 };
 
 bool InRenderer(CVTKScene& scene, vtkProp* prop)

@@ -45,6 +45,7 @@
 #include "fe/CFEMProject1.h"
 #include "fe/CNode.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
+#include "tests/Vtk/OffscreenWindow.h"
 #include "tests/support/HexBlockProject.h"
 
 namespace
@@ -126,11 +127,8 @@ TEST_P(FieldCasesScene, RendersWithFiniteRangesAndNoVtkOutput)
   c.build(*project);
 
   CapturedVtkOutput output;
-  vtkNew<vtkRenderWindow> window;
-  window->SetOffScreenRendering(1);
-  window->SetSize(200, 150);
-  vtkNew<vtkRenderWindowInteractor> interactor;
-  interactor->SetRenderWindow(window);
+  OffscreenWindow offscreen(200, 150);
+  vtkRenderWindow* window = offscreen.window;
   {
     CVTKFemProjScene scene;
     scene.SetRenderWindow(window);

@@ -49,6 +49,7 @@
 #include "fe/CNode.h"
 #include "import/CFEMProjectCreator.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
+#include "tests/Vtk/OffscreenWindow.h"
 #include "tests/support/HexBlockProject.h"
 
 namespace
@@ -103,11 +104,8 @@ Picture Draw(CFEMProject1& project, bool displacements, const std::string& name)
 {
   Picture picture;
   CapturedVtkOutput output;
-  vtkNew<vtkRenderWindow> window;
-  window->SetOffScreenRendering(1);
-  window->SetSize(ImageWidth, ImageHeight);
-  vtkNew<vtkRenderWindowInteractor> interactor;
-  interactor->SetRenderWindow(window);
+  OffscreenWindow offscreen(ImageWidth, ImageHeight);
+  vtkRenderWindow* window = offscreen.window;
   {
     CVTKFemProjScene scene;
     scene.SetRenderWindow(window);

@@ -3,6 +3,7 @@
 // (render_images/) so they can be looked at; setting KORVAN_UPDATE_BASELINES=1 copies the image
 // over the baseline instead of comparing.
 #include "Vtk/CVTKFemProjScene.h"
+#include "tests/Vtk/OffscreenWindow.h"
 #include "tests/Vtk/RenderImages.h"
 
 #include <unistd.h>
@@ -80,13 +81,10 @@ std::unique_ptr<CFEMProject1> MakeFieldBlock()
 }
 
 // Everything one image needs, torn down scene first.
-struct Stage
+struct Stage : OffscreenWindow
 {
-  Stage()
+  Stage() : OffscreenWindow(ImageWidth, ImageHeight)
   {
-    window->SetOffScreenRendering(1);
-    window->SetSize(ImageWidth, ImageHeight);
-    interactor->SetRenderWindow(window);
     scene = std::make_unique<CVTKFemProjScene>();
     scene->SetRenderWindow(window);
   }
@@ -102,8 +100,6 @@ struct Stage
     scene->GetRenderer()->ResetCamera();
   }
 
-  vtkNew<vtkRenderWindow> window;
-  vtkNew<vtkRenderWindowInteractor> interactor;
   std::vector<std::unique_ptr<CFEMProject1>> projects;
   std::vector<std::unique_ptr<GLW::baseMolecularModel>> models;
   std::unique_ptr<CVTKFemProjScene> scene;

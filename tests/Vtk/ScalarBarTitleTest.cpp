@@ -27,6 +27,7 @@
 
 #include "Vtk/CVTKScene.h"
 #include "Vtk/cVtkScalarBarActor.h"
+#include "tests/Vtk/OffscreenWindow.h"
 
 namespace
 {
@@ -64,11 +65,8 @@ TEST_P(ScalarBarTitleTest, TitleKeepsOneReadableSizeInsideTheView)
   }
   cScalarField field(c.title, scalars, 8);
 
-  vtkNew<vtkRenderWindow> window;
-  window->SetOffScreenRendering(1);
-  window->SetSize(c.width, c.height);
-  vtkNew<vtkRenderWindowInteractor> interactor;
-  interactor->SetRenderWindow(window);
+  OffscreenWindow offscreen(c.width, c.height);
+  vtkRenderWindow* window = offscreen.window;
   CVTKScene scene;
   scene.GetRenderer()->SetBackground(0.5, 0.7, 0.8);
   scene.SetRenderWindow(window);
