@@ -65,7 +65,8 @@ std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& sto
   return start + "the file holds no record";
 }
 
-std::string PartialReadWarning(const GLW::ReadStop& stop, std::size_t atoms)
+std::string PartialReadWarning(const std::string& fileName, const GLW::ReadStop& stop,
+                               std::size_t atoms)
 {
   const std::string before =
       "; the " + std::to_string(atoms) +
@@ -73,10 +74,11 @@ std::string PartialReadWarning(const GLW::ReadStop& stop, std::size_t atoms)
   switch (stop.reason)
   {
   case GLW::ReadStop::UnreadableField:
-    return "Warning: the file was read up to line " + std::to_string(stop.line) + ", where " +
-           FieldFault(stop, "a record") + before;
+    return "Warning: " + TheFile(fileName) + " was read up to line " + std::to_string(stop.line) +
+           ", where " + FieldFault(stop, "a record") + before;
   case GLW::ReadStop::RecordCutShort:
-    return "Warning: the file ends inside the record at line " + std::to_string(stop.line) + before;
+    return "Warning: " + TheFile(fileName) + " ends inside the record at line " +
+           std::to_string(stop.line) + before;
   case GLW::ReadStop::UnusableStream:
   case GLW::ReadStop::None:
     break;

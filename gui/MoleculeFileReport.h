@@ -25,5 +25,6 @@ std::string MoleculeFileSizeRefusal(const std::string& fileName, std::uint64_t b
 std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& stop);
 
 // Empty when reading reached the end of the file after a complete record; else a "Warning:"
-// text naming the line that stopped reading and the atoms read before it.
-std::string PartialReadWarning(const GLW::ReadStop& stop, std::size_t atoms);
+// text naming the file, the line that stopped reading and the atoms read before it.
+std::string PartialReadWarning(const std::string& fileName, const GLW::ReadStop& stop,
+                               std::size_t atoms);

@@ -79,7 +79,7 @@ std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const ch
     throw std::runtime_error(NoAtomsMessage(fileName, stop));
   }
   moleculeWarnings.clear();
-  const std::string warning = PartialReadWarning(stop, loaded->atoms.size());
+  const std::string warning = PartialReadWarning(fileName, stop, loaded->atoms.size());
   if (!warning.empty())
   {
     moleculeWarnings.push_back(warning);

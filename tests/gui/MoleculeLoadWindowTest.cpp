@@ -233,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "one load",
                        0},
         FailedLoadCase{"BadFieldAtLine1501", Make::Text, Records(1, 1500) + "1501 1.0 O\n", 0,
-                       "Warning: the file was read up to line 1501, where the y coordinate of a "
-                       "record is not a number; the 1500 atoms before it were read",
+                       "Warning: the file FILE was read up to line 1501, where the y coordinate "
+                       "of a record is not a number; the 1500 atoms before it were read",
                        1500},
         FailedLoadCase{"LastRecordCutShort", Make::Text, Records(1, 20) + "21 3", 0,
-                       "Warning: the file ends inside the record at line 21; the 20 atoms before "
-                       "it were read",
+                       "Warning: the file FILE ends inside the record at line 21; the 20 atoms "
+                       "before it were read",
                        20}),
     [](const auto& info) { return std::string(info.param.name); });
 
