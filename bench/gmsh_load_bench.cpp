@@ -273,27 +273,6 @@ int main(int argc, char** argv)
               huge.MedianSeconds(), plain.MedianSeconds(), hugeRatio,
               hugeRatio < 1.0 ? "the huge-page heap is faster" : "the plain heap is faster");
 
-  // make run picks its heap by heap_probe: say whether the probe would choose as the load did.
-  const std::string probe = DirectoryOf(self) + "/../tools/heap_probe";
-  if (FileExists(probe))
-  {
-    double probePlain = 0.0;
-    double probeHuge = 0.0;
-    for (int round = 0; round < 3; ++round)
-    {
-      LoadFigures figures;
-      if (RunLoad(plain.environment, "'" + probe + "' 32", figures))
-        probePlain += figures.seconds;
-      if (RunLoad(huge.environment, "'" + probe + "' 32", figures))
-        probeHuge += figures.seconds;
-    }
-    const bool agrees = (probeHuge < probePlain) == (hugeRatio < 1.0);
-    std::printf("make run's heap check (heap_probe 32, three each): %.3f s huge-page, %.3f s "
-                "plain: it would take the %s heap, %s the load\n",
-                probeHuge, probePlain, probeHuge < probePlain ? "huge-page" : "plain",
-                agrees ? "as fits" : "which does not fit");
-  }
-
   const std::string scriptPath = "/tmp/korvan_gmsh_open_" + std::to_string(getpid()) + ".py";
   std::ofstream(scriptPath) << GmshOpenScript;
   const std::string gmshOpen = std::string(Python) + " " + scriptPath + " '" + path + "'";

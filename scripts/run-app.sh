@@ -10,28 +10,9 @@ if [ ! -x "$app" ]; then
   echo "run-app: $app is missing; build it first (make build)." >&2
   exit 1
 fi
-# glibc's huge-page heap (GLIBC_TUNABLES=glibc.malloc.hugetlb=1) halves the time of reading a
-# large model on some machines and slows it on others (gmsh_load_bench measures both): it is
-# taken only when heap_probe fills a heap with small objects faster with it, here and now. A
-# GLIBC_TUNABLES of the caller's own is kept as it is.
-probe="$build_dir/tools/heap_probe"
-if [ -n "${GLIBC_TUNABLES+set}" ]; then
-  echo "Heap: GLIBC_TUNABLES=$GLIBC_TUNABLES as set by the caller."
-elif [ -x "$probe" ]; then
-  plain=0
-  huge=0
-  for _ in 1 2 3; do
-    plain=$(awk -v a="$plain" -v b="$("$probe" 32)" 'BEGIN { print a + b }')
-    huge=$(awk -v a="$huge" -v b="$(GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$probe" 32)" \
-      'BEGIN { print a + b }')
-  done
-  if awk -v h="$huge" -v p="$plain" 'BEGIN { exit !(h < p) }'; then
-    export GLIBC_TUNABLES=glibc.malloc.hugetlb=1
-    echo "Heap: huge pages (GLIBC_TUNABLES=$GLIBC_TUNABLES): three 32 MB fills took ${huge} s, against ${plain} s on the plain heap."
-  else
-    echo "Heap: plain: three 32 MB fills took ${plain} s, against ${huge} s on huge pages."
-  fi
-fi
+# The program runs on glibc's plain heap, or on whatever GLIBC_TUNABLES the caller sets. The
+# huge-page heap (glibc.malloc.hugetlb=1) sped a large read up on one machine and slowed it on
+# another, and no quick check at start-up told the two apart (gmsh_load_bench measures both).
 if [ -z "${DISPLAY:-}" ]; then
   # xvfb-run picks a free display number: it is known only inside.
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
