@@ -129,7 +129,7 @@ void UnknownSectionGrammar::StoreClosingName(const std::string& word)
 }
 
 NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder, MeshSectionCounts* counts)
-    : NodesSectionGrammar::base_type(section), builder(builder), counts(counts)
+    : NodesSectionGrammar::base_type(section), CountedRecordsSection(builder, counts, "nodes")
 {
   // Expectations from the node number on: a record that has begun and cannot go on is reported
   // at the first character that could not be read, not where the section began.
@@ -145,17 +145,6 @@ NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder, MeshSection
       qi::lit("$EndNodes")[phx::bind(&NodesSectionGrammar::EndSection, this)];
 }
 
-void NodesSectionGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
-{
-  tally.Begin(keyword.begin());
-}
-
-void NodesSectionGrammar::Declare(unsigned count)
-{
-  tally.declared = count;
-  builder->Reserve(count);
-}
-
 void NodesSectionGrammar::AddNode(const boost::iterator_range<const char*>& recordText)
 {
   recordStart = recordText.begin();
@@ -163,14 +152,9 @@ void NodesSectionGrammar::AddNode(const boost::iterator_range<const char*>& reco
   ++tally.given;
 }
 
-void NodesSectionGrammar::EndSection()
-{
-  counts->Hold(tally, "nodes");
-}
-
 ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder,
                                                MeshSectionCounts* counts)
-    : ElementsSectionGrammar::base_type(section), builder(builder), counts(counts)
+    : ElementsSectionGrammar::base_type(section), CountedRecordsSection(builder, counts, "elements")
 {
   // As with the nodes, each number of a record that has begun is expected where it stands.
   tags =
@@ -193,26 +177,10 @@ ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder,
             qi::lit("$EndElements")[phx::bind(&ElementsSectionGrammar::EndSection, this)];
 }
 
-void ElementsSectionGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
-{
-  tally.Begin(keyword.begin());
-}
-
-void ElementsSectionGrammar::Declare(unsigned count)
-{
-  tally.declared = count;
-  builder->Reserve(count);
-}
-
 void ElementsSectionGrammar::AddElement()
 {
   builder->AddElement(nodeNumbers);
   ++tally.given;
-}
-
-void ElementsSectionGrammar::EndSection()
-{
-  counts->Hold(tally, "elements");
 }
 
 DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionCounts* counts)

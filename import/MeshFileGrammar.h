@@ -48,81 +48,88 @@ private:
   std::string closingName;
 };
 
-class NodesSectionGrammar
-    : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
+// What the $Nodes and $Elements sections share: their keyword, a count that the builder
+// reserves, the records and the closing keyword. `counts` holds the count to the records given,
+// which it names `records` ("nodes").
+template <typename Builder> class CountedRecordsSection
 {
 public:
-  // The counts are held to the records by `counts`.
-  NodesSectionGrammar(NodeVectorBuilder* builder, MeshSectionCounts* counts);
-
-  // Where the records begin (after the count), and where the last record read began; null
-  // before the section is reached.
-  const char* GetBodyStart() const { return bodyStart; }
-  const char* GetRecordStart() const { return recordStart; }
-
-private:
-  using Iterator = MeshGrammar::Iterator;
-  using Skipper = MeshGrammar::Skipper;
-
-  void BeginSection(const boost::iterator_range<const char*>& keyword);
-  void Declare(unsigned count);
-  void AddNode(const boost::iterator_range<const char*>& recordText);
-  void MarkBody(const boost::iterator_range<const char*>& count) { bodyStart = count.end(); }
-  void EndSection();
-
-  boost::spirit::qi::rule<Iterator, Skipper> section;
-  boost::spirit::qi::rule<Iterator, Skipper> record;
-  boost::spirit::qi::rule<Iterator, Korvan_AST::Coords(), Skipper> coords;
-  NodeVectorBuilder* builder;
-  const char* bodyStart = nullptr;
-  const char* recordStart = nullptr;
-  MeshSectionCounts* counts;
-  // The coordinates of the record being read.
-  Korvan_AST::Coords recordCoords{};
-  // The section's keyword, its count, and the nodes it gave.
-  SectionTally tally;
-};
-
-class ElementsSectionGrammar
-    : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
-{
-public:
-  // The counts are held to the records by `counts`.
-  ElementsSectionGrammar(ElementVectorBuilder* builder, MeshSectionCounts* counts);
-
   // Where the records begin (after the count), and where the record being read began; null
   // before the section is reached.
   const char* GetBodyStart() const { return bodyStart; }
   const char* GetRecordStart() const { return recordStart; }
 
+protected:
+  CountedRecordsSection(Builder* builder, MeshSectionCounts* counts, const char* records)
+      : builder(builder), counts(counts), records(records)
+  {
+  }
+
+  void BeginSection(const boost::iterator_range<const char*>& keyword)
+  {
+    tally.Begin(keyword.begin());
+  }
+  void Declare(unsigned count)
+  {
+    tally.declared = count;
+    builder->Reserve(count);
+  }
+  void MarkBody(const boost::iterator_range<const char*>& count) { bodyStart = count.end(); }
+  void EndSection() { counts->Hold(tally, records); }
+
+  Builder* builder;
+  MeshSectionCounts* counts;
+  const char* records;
+  const char* bodyStart = nullptr;
+  const char* recordStart = nullptr;
+  SectionTally tally;
+};
+
+class NodesSectionGrammar
+    : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>,
+      public CountedRecordsSection<NodeVectorBuilder>
+{
+public:
+  NodesSectionGrammar(NodeVectorBuilder* builder, MeshSectionCounts* counts);
+
 private:
   using Iterator = MeshGrammar::Iterator;
   using Skipper = MeshGrammar::Skipper;
 
-  void BeginSection(const boost::iterator_range<const char*>& keyword);
-  void Declare(unsigned count);
+  void AddNode(const boost::iterator_range<const char*>& recordText);
+
+  boost::spirit::qi::rule<Iterator, Skipper> section;
+  boost::spirit::qi::rule<Iterator, Skipper> record;
+  boost::spirit::qi::rule<Iterator, Korvan_AST::Coords(), Skipper> coords;
+  // The coordinates of the record being read.
+  Korvan_AST::Coords recordCoords{};
+};
+
+class ElementsSectionGrammar
+    : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>,
+      public CountedRecordsSection<ElementVectorBuilder>
+{
+public:
+  ElementsSectionGrammar(ElementVectorBuilder* builder, MeshSectionCounts* counts);
+
+private:
+  using Iterator = MeshGrammar::Iterator;
+  using Skipper = MeshGrammar::Skipper;
+
   void ClearNodeNumbers() { nodeNumbers.clear(); }
   void AddNodeNumber(unsigned number) { nodeNumbers.push_back(number); }
   void AddElement();
-  void MarkBody(const boost::iterator_range<const char*>& count) { bodyStart = count.end(); }
   void MarkRecord(const boost::iterator_range<const char*>& number)
   {
     recordStart = number.begin();
   }
-  void EndSection();
 
   boost::spirit::qi::rule<Iterator, Skipper> section;
   boost::spirit::qi::rule<Iterator, Skipper> record;
   boost::spirit::qi::rule<Iterator, Skipper> tags;
   boost::spirit::qi::rule<Iterator, Skipper> nodeList;
-  ElementVectorBuilder* builder;
-  const char* bodyStart = nullptr;
-  const char* recordStart = nullptr;
-  MeshSectionCounts* counts;
   // The count of the tag list being read.
   unsigned tagCount = 0;
-  // The section's keyword, its count, and the elements it gave.
-  SectionTally tally;
   // Reused by every record, so reading an element allocates nothing of its own.
   std::vector<unsigned> nodeNumbers;
 };
