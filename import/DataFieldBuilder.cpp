@@ -86,15 +86,14 @@ void DataFieldBuilder::SetFieldCounts(const std::vector<int>& integers)
   const std::uint64_t rowBytes = CDataField::RowBytes(componentCount);
   const std::uint64_t claim = SaturatingSum(claimedBytes, SaturatingProduct(entityCount, rowBytes));
   // One reading per load: the budget's sources are files, and a file may hold many sections.
-  if (!budgetRead)
+  if (!budget)
   {
     budget = CMemoryBudget::Bytes();
-    budgetRead = true;
   }
-  if (claim > budget)
+  if (claim > *budget)
   {
     throw std::runtime_error(
-        "The data fields need more than the " + CMemoryBudget::Describe(budget) +
+        "The data fields need more than the " + CMemoryBudget::Describe(*budget) +
         " of memory a load may take: field " + std::to_string(claimedFields + 1) + ", of " +
         std::to_string(entityCount) + " rows, brings them to " + CMemoryBudget::Describe(claim));
   }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,5 @@ private:
   std::uint64_t claimedBytes = 0;
   std::size_t claimedFields = 0;
   // CMemoryBudget::Bytes() as the first field of the load found it.
-  std::uint64_t budget = 0;
-  bool budgetRead = false;
+  std::optional<std::uint64_t> budget;
 };

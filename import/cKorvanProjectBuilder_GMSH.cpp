@@ -106,8 +106,26 @@ const char* SkipSpace(const char* at, const char* end)
   return at;
 }
 
-// The report of a syntax error at `at`: where a record line earlier in the same section is
-// misshapen, that line is the fault (records shift past it and fail further on); a
+// The first misshapen record line up to the line of `at` in the section being read at `at`,
+// the elements once they have begun, else the nodes. Records shift past a misshapen line and
+// fail further on, so such a line is the fault.
+std::optional<MisshapenRecordLine> FindMisshapenLine(const MeshFileGrammar& grammar, const char* at,
+                                                     const char* end)
+{
+  const char* const nodesBody = grammar.GetNodesGrammar().GetBodyStart();
+  const char* const elementsBody = grammar.GetElementsGrammar().GetBodyStart();
+  if (elementsBody != nullptr && at > elementsBody)
+  {
+    return FindMisshapenElementLine(elementsBody, at, end);
+  }
+  if (nodesBody != nullptr && at > nodesBody && elementsBody == nullptr)
+  {
+    return FindMisshapenNodeLine(nodesBody, at, end);
+  }
+  return std::nullopt;
+}
+
+// The report of a syntax error at `at`: a misshapen record line before it is the fault; a
 // $PhysicalNames section in the way of the nodes or elements says why it is there.
 std::string DescribeSyntaxError(const MeshFileGrammar& grammar, const char* begin, const char* end,
                                 const char* at, const std::string& fileName)
@@ -115,17 +133,7 @@ std::string DescribeSyntaxError(const MeshFileGrammar& grammar, const char* begi
   // Where a rule fails it has not yet skipped the white space before it; what could not be
   // read is what follows.
   at = SkipSpace(at, end);
-  const char* const nodesBody = grammar.GetNodesGrammar().GetBodyStart();
-  const char* const elementsBody = grammar.GetElementsGrammar().GetBodyStart();
-  std::optional<MisshapenRecordLine> misshapen;
-  if (elementsBody != nullptr && at > elementsBody)
-  {
-    misshapen = FindMisshapenElementLine(elementsBody, at, end);
-  }
-  else if (nodesBody != nullptr && at > nodesBody && elementsBody == nullptr)
-  {
-    misshapen = FindMisshapenNodeLine(nodesBody, at, end);
-  }
+  const std::optional<MisshapenRecordLine> misshapen = FindMisshapenLine(grammar, at, end);
   if (misshapen && misshapen->at <= at)
   {
     return DescribeParseError(begin, end, misshapen->at, fileName, misshapen->reason);
@@ -190,20 +198,16 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
     // A line short of a number shifts the records after it, and a node number can then be read
     // as a type: the short line is the fault.
     const char* const record = grammar.GetRecordStart();
-    const char* const body = grammar.GetElementsGrammar().GetBodyStart();
-    if (record != nullptr && body != nullptr && record > body)
+    const std::optional<MisshapenRecordLine> misshapen =
+        record != nullptr ? FindMisshapenLine(grammar, record, end) : std::nullopt;
+    if (misshapen && misshapen->at < record)
     {
-      const std::optional<MisshapenRecordLine> misshapen =
-          FindMisshapenElementLine(body, record, end);
-      if (misshapen && misshapen->at < record)
-      {
-        throw std::runtime_error(
-            DescribeParseError(begin, end, misshapen->at, GetFileName(), misshapen->reason));
-      }
+      throw std::runtime_error(
+          DescribeParseError(begin, end, misshapen->at, GetFileName(), misshapen->reason));
     }
-    throw std::runtime_error(DescribeElementTypeRefusal(
-        refused.what(), GetFileName(), refused.GetType(), refused.GetElementNumber(),
-        LineOf(begin, end, grammar.GetRecordStart())));
+    throw std::runtime_error(
+        DescribeElementTypeRefusal(refused.what(), GetFileName(), refused.GetType(),
+                                   refused.GetElementNumber(), LineOf(begin, end, record)));
   }
   catch (const std::runtime_error& refused)
   {
