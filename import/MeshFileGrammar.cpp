@@ -135,9 +135,13 @@ NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder, MeshSection
   // at the first character that could not be read, not where the section began.
   coords = Real > Real > Real;
   // The record's text goes with its coordinates, so that a refused node can be quoted.
-  record = qi::raw[qi::uint_[phx::bind(&NodeVectorBuilder::SetNodeNumber, builder, qi::_1)] >
-                   coords[phx::ref(recordCoords) = qi::_1]]
-                  [phx::bind(&NodesSectionGrammar::AddNode, this, qi::_1)];
+  // A node number is a whole word: after a line short of a coordinate the records shift, and
+  // the "1" of a coordinate "1.5" would otherwise pass for the next node's number.
+  record =
+      qi::raw[qi::lexeme[qi::uint_[phx::bind(&NodeVectorBuilder::SetNodeNumber, builder, qi::_1)] >>
+                         !(qi::standard::char_ - qi::ascii::space)] >
+              coords[phx::ref(recordCoords) = qi::_1]]
+             [phx::bind(&NodesSectionGrammar::AddNode, this, qi::_1)];
   section =
       qi::raw[qi::lit("$Nodes")][phx::bind(&NodesSectionGrammar::BeginSection, this, qi::_1)] >
       qi::raw[qi::uint_[phx::bind(&NodesSectionGrammar::Declare, this, qi::_1)]]

@@ -321,6 +321,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecordFaultCase{
             "TwoCoordinatesOnLine20", NodeLines(14) + "15 0.25 0.5\n" + NodeLines(4), "",
             ErrorAt(20, 12, "15 0.25 0.5", NodeLayout + "; this one ends after 2 coordinates")},
+        // The shift lands the next node number on a coordinate with a fraction: "1.5" is no
+        // node number, though its "1" would read as one.
+        RecordFaultCase{
+            "TwoCoordinatesBeforeAFraction", "1 0 0 0\n2 0.5 0\n3 1 0 0\n4 1.5 0 0\n5 2 0 0\n", "",
+            ErrorAt(7, 8, "2 0.5 0", NodeLayout + "; this one ends after 2 coordinates")},
         RecordFaultCase{"NegativeNodeNumber", "1 0 0 0\n-2 1 0 0\n", "",
                         ErrorAt(7, 1, "-2 1 0 0", NodeLayout)},
         RecordFaultCase{"TriangleShortOfANode", "1 0 0 0\n2 1 0 0\n3 0 1 0\n",
