@@ -12,6 +12,7 @@
 #include "import/baseMolecularModel.h"
 #include "tests/gui/ModalDriver.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/FifoWriter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,6 +32,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -156,13 +158,17 @@ TEST_P(MoleculeLoadWindowTest, BoxAtOnceAndTheEarlierSpheresStayUnlessAPartWasRe
 
   const QString path = scratch.filePath(QString::fromLatin1(c.name) + ".atm");
   const QByteArray name = QFile::encodeName(path);
+  // A FIFO with a writer that comes at once: were it opened as a plain stream, that open would
+  // block the window until some writer came, and the test would hang instead of failing.
+  std::optional<FifoWriter> fifo;
   switch (c.make)
   {
   case Make::Text:
     WriteText(path, c.content);
     break;
   case Make::Fifo:
-    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+    fifo.emplace(name.toStdString(), c.content);
+    ASSERT_EQ(::access(name.constData(), F_OK), 0);
     break;
   case Make::NoPermission:
     WriteText(path, c.content);
