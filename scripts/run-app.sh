@@ -39,6 +39,7 @@ umask 077
 xvfb_pid=
 auth_file=
 app_pid=
+display=
 cleanup() {
   if [ -n "$app_pid" ]; then
     kill "$app_pid" 2> /dev/null || true
@@ -49,6 +50,10 @@ cleanup() {
   fi
   if [ -n "$auth_file" ]; then
     rm -f "$auth_file"
+  fi
+  # The server's log is kept only where no server could be started.
+  if [ -n "$display" ]; then
+    rm -f "$auth_dir/xvfb-${display#:}.log"
   fi
 }
 trap cleanup EXIT
@@ -66,7 +71,9 @@ display_free() {
 start_xvfb() {
   local n=$1
   auth_file="$auth_dir/display-$n"
+  # Made empty first (mode 0600 by the umask), or xauth says that it does not exist.
   rm -f "$auth_file"
+  : > "$auth_file"
   local cookie
   cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
   xauth -q -f "$auth_file" add ":$n" . "$cookie"
@@ -91,7 +98,6 @@ start_xvfb() {
   return 1
 }
 
-display=
 for n in $(seq 99 199); do
   if display_free "$n" && start_xvfb "$n"; then
     display=":$n"
