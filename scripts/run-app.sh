@@ -110,7 +110,7 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=$display XAUTHORITY=$auth_file
 echo "No display found: KorvanQt runs on display $DISPLAY, a virtual screen (Xvfb) of 1280x1024."
-echo "Another terminal reaches it with these assignments (export them, or put them before a command):"
+echo "Another terminal reaches it with these (export them, or put them before a command):"
 printf 'DISPLAY=%q XAUTHORITY=%q\n' "$DISPLAY" "$XAUTHORITY"
 
 "$app" "$@" &

@@ -57,7 +57,8 @@ for heap_case in "${heap_cases[@]}"; do
   IFS='|' read -r name caller expected <<< "$heap_case"
   # A display of its own, so that no virtual server is started for a program that ends at once.
   seen=$(DISPLAY=${DISPLAY:-:0} $caller "$run_app" "$fake_build" | sed -n 's/^tunables=//p')
-  [ "$seen" = "$expected" ] || fail "heap, $name: the program saw GLIBC_TUNABLES '$seen', not '$expected'"
+  [ "$seen" = "$expected" ] ||
+    fail "heap, $name: the program saw GLIBC_TUNABLES '$seen', not '$expected'"
 done
 
 # --- No display: a virtual server another shell can reach with what was printed. -------------

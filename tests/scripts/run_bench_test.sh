@@ -20,7 +20,7 @@ program() {
 # name | programs (name:status:line;...) | scripts (name:status:line;...) | exit | summary texts (;)
 cases=(
   "all met|a_bench:0:target met|s.sh:0:target met|0|every target met"
-  "missed target|a_bench:0:first frame 2.1 s, target 1 s MISSED;b_bench:0:met|s.sh:0:met|0|targets missed;a_bench: first frame 2.1 s, target 1 s MISSED"
+  "missed target|a_bench:0:frame 2.1 s, target 1 s MISSED;b_bench:0:met|s.sh:0:met|0|targets missed;a_bench: frame 2.1 s, target 1 s MISSED"
   "missed in a script|a_bench:0:met|s.sh:0:wall 9 s MISSED|0|s.sh: wall 9 s MISSED"
   "wrong result|a_bench:0:met;b_bench:1:node count differs|s.sh:0:met|1|failed;b_bench (exit 1)"
   "failed script|a_bench:0:met|s.sh:3:fesolve failed|1|s.sh (exit 3)"
@@ -55,8 +55,8 @@ for bench_case in "${cases[@]}"; do
   program "$build/bench/helper" 9 "'not a benchmark'"
 
   status=0
-  output=$(KORVAN_BENCH_SCRIPTS="$bench_dir" DISPLAY=${DISPLAY:-:0} bash "$run_bench" "$build" 2>&1) ||
-    status=$?
+  output=$(KORVAN_BENCH_SCRIPTS="$bench_dir" DISPLAY=${DISPLAY:-:0} \
+    bash "$run_bench" "$build" 2>&1) || status=$?
   if [ "$status" != "$expected_exit" ]; then
     echo "FAILED: $name: exit $status, expected $expected_exit" >&2
     echo "$output" >&2
