@@ -139,7 +139,7 @@ void CWorkerThreads::SetLimit(unsigned limit)
   threadLimit.store(limit, std::memory_order_relaxed);
 }
 
-void CWorkerThreads::SetExactCountForTests(unsigned count)
+void CWorkerThreads::SetExactCount(unsigned count)
 {
   exactCount.store(count, std::memory_order_relaxed);
 }

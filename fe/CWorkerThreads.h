@@ -20,10 +20,6 @@ public:
   static unsigned Count();
   // 0 returns to Available().
   static void SetCount(unsigned count);
-  // For tests only: every stage runs on exactly `count` threads, beyond the processors too, so
-  // that a result's independence of the thread count can be checked on any machine. It takes
-  // precedence over SetCount and SetLimit; 0 ends it.
-  static void SetExactCountForTests(unsigned count);
   // A ceiling on every stage's threads, 0 for none: what a user asks for (fesolve's --threads).
   // Unlike a forced count, a small stage still takes fewer, so asking for many threads never
   // costs more than the default.
@@ -46,4 +42,10 @@ public:
   // throws, by worker number, is rethrown here once all have ended. Returns how many workers
   // ran.
   static unsigned Run(unsigned count, const std::function<void(unsigned)>& worker);
+
+private:
+  // Every stage on exactly `count` threads, beyond the processors too, ahead of SetCount and
+  // SetLimit; 0 ends it. Only the tests' ExactWorkerThreads sets it.
+  static void SetExactCount(unsigned count);
+  friend class ExactWorkerThreads;
 };

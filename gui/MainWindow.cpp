@@ -73,13 +73,20 @@ QString BoxText(const std::string& message)
 void showErrorMessage(const char* text)
 {
   QMessageBox box;
+  // A box guesses rich text from a tag on the first line: a file named "<b>x</b>" would show
+  // bold, and one with an <img> tag would load that image.
+  box.setTextFormat(Qt::PlainText);
   box.setText(BoxText(text));
   box.exec();
 }
 
 void showWarningMessage(QWidget* parent, const std::string& text)
 {
-  QMessageBox::warning(parent, QObject::tr("Model loaded with warnings"), BoxText(text));
+  QMessageBox box(QMessageBox::Warning, QObject::tr("Model loaded with warnings"), QString(),
+                  QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(BoxText(text));
+  box.exec();
 }
 
 MainWindow::MainWindow()

@@ -12,8 +12,10 @@ MyFileDialog::MyFileDialog(QMainWindow* parent)
 {
   // The layout below exists only for Qt's own dialog.
   setOption(QFileDialog::DontUseNativeDialog);
+  // The box only offers its three entries: the type read is the selected entry's, so a typed
+  // text would be ignored, and an editable box took stray keystrokes into the shown name.
   fileTypeBox = new QComboBox(this);
-  fileTypeBox->setEditable(true);
+  fileTypeBox->setEditable(false);
   layout()->addWidget(fileTypeBox);
   connect(fileTypeBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
           &MyFileDialog::filetypeChanged);

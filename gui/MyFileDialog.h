@@ -13,7 +13,7 @@ class MyFileDialog : public QFileDialog
 public:
   explicit MyFileDialog(QMainWindow* parent);
 
-  // 0 native text format, 1 Gmsh, 2 Patran neutral; a typed-in entry carries no type and gives 0.
+  // 0 native text format, 1 Gmsh, 2 Patran neutral: the selected entry's type.
   int fileType() const;
 
   QComboBox* GetFileTypeBox() const { return fileTypeBox; }

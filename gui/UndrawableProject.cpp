@@ -7,7 +7,6 @@
 #include "fe/CFiniteElementIsoparametric.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/MessageText.h"
-#include "import/CreateFileCreator.h"
 
 #include <cstddef>
 #include <map>
@@ -18,15 +17,6 @@
 
 namespace
 {
-
-// fesolve's --format option for the window's file type.
-std::string FesolveCommand(const std::string& fileName, int fileType)
-{
-  const char* format = fileType == GmshFileType     ? "--format gmsh "
-                       : fileType == PatranFileType ? "--format patran "
-                                                    : "";
-  return std::string("fesolve ") + format + QuoteFileName(fileName);
-}
 
 // "12 of its 40 elements (4 Lagrange3D_27, 8 Serendip3D_20)": the refused elements by family,
 // families in name order.
@@ -73,25 +63,27 @@ std::string RefusedElements(const CFEMProject1& project)
 
 } // namespace
 
-void RefuseUndrawableProject(const CFEMProject1& project, const std::string& fileName, int fileType)
+void RefuseUndrawableProject(const CFEMProject1& project, const std::string& fileName, int)
 {
   // The source's own check is the one that decides, and it is quick on a model it accepts;
-  // only a refused model is walked again to say which elements are at fault.
-  std::string sourceError;
+  // only a refused model is walked again to say which elements are at fault. Its text ("FE
+  // exception:Unsupported shape function ") tells the user nothing the box does not say better,
+  // so the box begins with what happened instead.
   try
   {
     CvtkFEMProjectSource::CheckProject(project);
     return;
   }
-  catch (const CFEException& error)
+  catch (const CFEException&)
   {
-    sourceError = error.what();
   }
+  // Only native files carry the higher-order families the view lacks, and fesolve reads the
+  // native format by default.
   throw std::runtime_error(
-      sourceError + "\nThe view cannot draw " + QuoteFileName(fileName) + ": it has no cell for " +
+      "The view cannot draw " + QuoteFileName(fileName) + ": it has no cell for " +
       RefusedElements(project) +
-      "; it draws isoparametric elements of the families "
-      "Lagrange3D_8, Lagrange3D_4, Lagrange2D_4 and Lagrange2D_3. The model shown before "
-      "stays.\nfesolve reads and solves this file: " +
-      FesolveCommand(fileName, fileType));
+      ". It draws isoparametric elements of the families Lagrange3D_8, Lagrange3D_4, "
+      "Lagrange2D_4 and Lagrange2D_3; the model shown before stays.\nTo solve the file, run "
+      "fesolve (tools/fesolve of the build folder): fesolve " +
+      QuoteFileName(fileName));
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libboost-dev qtbase5-dev libvtk9-dev libvtk9-qt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
   gmsh python3-gmsh
   clang libclang-rt-14-dev
   clang-format

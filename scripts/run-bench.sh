@@ -6,6 +6,8 @@
 # computed a wrong result (a non-zero exit).
 set -euo pipefail
 build_dir=${1:?usage: run-bench.sh BUILD_DIR}
+# The folder of the scripted benchmarks; a test points it at stand-ins.
+bench_scripts=${KORVAN_BENCH_SCRIPTS:-$(dirname "$0")/../bench}
 # The scene benchmarks render: without a display they run on a virtual X server.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
   exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$0" "$@"
@@ -39,7 +41,7 @@ for b in "$build_dir"/bench/*_bench; do
   run "$(basename "$b")" "$b"
 done
 # Scripted benchmarks time whole programs of the build folder.
-for s in "$(dirname "$0")"/../bench/*.sh; do
+for s in "$bench_scripts"/*.sh; do
   [ -f "$s" ] || continue
   run "$(basename "$s")" bash "$s" "$build_dir"
 done

@@ -36,19 +36,22 @@ struct Options
 
 const char* const Usage =
     "usage: fesolve [--format native|gmsh|patran] [--summary] [--timings] [--threads N] FILE\n";
-const char* const ThreadRange = "fesolve: --threads takes a whole number from 1 to 1024\n";
+// The most threads --threads takes; the solver uses no more than the processors it may run on.
+constexpr unsigned MaxThreads = 1024;
+const std::string ThreadRange =
+    "fesolve: --threads takes a whole number from 1 to " + std::to_string(MaxThreads) + "\n";
 
-// A whole number of threads from 1 to 1024; the solver uses no more than the processors it may
-// run on.
+// A whole number of threads from 1 to MaxThreads.
 bool ParseThreadCount(const std::string& text, unsigned& count)
 {
-  if (text.empty() || text.size() > 4 ||
+  // A text of more digits than MaxThreads is out of range, and a long one would overflow stoul.
+  if (text.empty() || text.size() > std::to_string(MaxThreads).size() ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
   {
     return false;
   }
   count = unsigned(std::stoul(text));
-  return count >= 1 && count <= 1024;
+  return count >= 1 && count <= MaxThreads;
 }
 
 // Returns false on a command line that is not understood, after writing why (with the usage).

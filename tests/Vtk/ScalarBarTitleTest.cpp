@@ -1,12 +1,11 @@
 // The scalar bar's title keeps one readable size for short and long names and small, large and
-// narrow windows, and stays whole inside the view, clear of its sides. Each image is written to
-// render_images/ for a look.
+// narrow windows, and stays whole inside the view, clear of its sides; one wider than the view
+// begins clear of the left side. Each image is written to render_images/ for a look.
 #include "Vtk/cScalarField.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,11 +27,10 @@
 #include "Vtk/CVTKScene.h"
 #include "Vtk/cVtkScalarBarActor.h"
 #include "tests/Vtk/OffscreenWindow.h"
+#include "tests/Vtk/RenderImages.h"
 
 namespace
 {
-
-namespace fs = std::filesystem;
 
 // Clear pixels kept at least between the title and the view's sides.
 const int MarginPixels = 4;
@@ -43,6 +41,9 @@ struct TitleCase
   const char* title;
   int width;
   int height;
+  // A title wider than the view starts a margin inside its left side, where it is read from,
+  // and is cut by the right side.
+  bool widerThanView = false;
 };
 
 void PrintTo(const TitleCase& c, std::ostream* out)
@@ -78,13 +79,10 @@ TEST_P(ScalarBarTitleTest, TitleKeepsOneReadableSizeInsideTheView)
   grab->SetInputBufferTypeToRGB();
   grab->ReadFrontBufferOff();
   grab->Update();
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  const fs::path directory = (error ? fs::current_path() : program.parent_path()) / "render_images";
-  fs::create_directories(directory);
   vtkNew<vtkPNGWriter> writer;
   writer->SetInputConnection(grab->GetOutputPort());
-  writer->SetFileName((directory / ("scalar_bar_title_" + std::string(c.name) + ".png")).c_str());
+  writer->SetFileName(
+      (RenderImageDirectory() / ("scalar_bar_title_" + std::string(c.name) + ".png")).c_str());
   writer->Write();
 
   auto* bar = cVtkScalarBarActor::SafeDownCast(field.GetScalarBarActor());
@@ -115,10 +113,18 @@ TEST_P(ScalarBarTitleTest, TitleKeepsOneReadableSizeInsideTheView)
   const int barRight = barRect[0] + barRect[2];
   const int barTop = barRect[1] + barRect[3];
   EXPECT_GE(box[0], MarginPixels);
-  EXPECT_LE(box[1], static_cast<double>(c.width) - MarginPixels);
   EXPECT_LE(box[3], static_cast<double>(c.height) - MarginPixels);
   EXPECT_GE(box[2], static_cast<double>(barTop) - 1.0);
-  EXPECT_NEAR(box[1], barRight, 16.0);
+  if (c.widerThanView)
+  {
+    EXPECT_GT(titleWidth, static_cast<double>(c.width));
+    EXPECT_LE(box[0], 4.0 * MarginPixels);
+  }
+  else
+  {
+    EXPECT_LE(box[1], static_cast<double>(c.width) - MarginPixels);
+    EXPECT_NEAR(box[1], barRight, 16.0);
+  }
 
   // And drawn there: white letters inside the box, none of them in the margins, where a letter
   // cut by the view's edge would reach.
@@ -145,25 +151,29 @@ TEST_P(ScalarBarTitleTest, TitleKeepsOneReadableSizeInsideTheView)
   SCOPED_TRACE("letters drawn from x " + std::to_string(inkLeft) + " to " +
                std::to_string(inkRight));
   EXPECT_GE(inkLeft, MarginPixels);
-  EXPECT_LT(inkRight, c.width - MarginPixels);
   EXPECT_GE(inkLeft, box[0] - 1.0);
   EXPECT_LE(inkRight, box[1] + 1.0);
+  if (!c.widerThanView)
+  {
+    EXPECT_LT(inkRight, c.width - MarginPixels);
+  }
   ASSERT_TRUE(scene.RemoveViewObject(&field));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, ScalarBarTitleTest,
-    ::testing::Values(TitleCase{"OneLetterSmall", "T", 400, 300},
-                      TitleCase{"OneLetterLarge", "T", 1200, 900},
-                      TitleCase{"OneLetterScreen", "T", 1280, 1024},
-                      TitleCase{"UnitScreen", "x_mm", 1280, 1024},
-                      TitleCase{"UnitLargeScreen", "x_mm", 1600, 1200},
-                      TitleCase{"LongSmall", "Displacement magnitude", 400, 300},
-                      TitleCase{"LongLarge", "Displacement magnitude", 1200, 900},
-                      TitleCase{"LongScreen", "Displacement magnitude", 1280, 1024},
-                      TitleCase{"LongLargeScreen", "Displacement magnitude", 1600, 1200},
-                      TitleCase{"LongNarrow", "Displacement magnitude", 240, 600},
-                      TitleCase{"WordLowWide", "temperature", 900, 240}),
+    ::testing::Values(
+        TitleCase{"OneLetterSmall", "T", 400, 300}, TitleCase{"OneLetterLarge", "T", 1200, 900},
+        TitleCase{"OneLetterScreen", "T", 1280, 1024}, TitleCase{"UnitScreen", "x_mm", 1280, 1024},
+        TitleCase{"UnitLargeScreen", "x_mm", 1600, 1200},
+        TitleCase{"LongSmall", "Displacement magnitude", 400, 300},
+        TitleCase{"LongLarge", "Displacement magnitude", 1200, 900},
+        TitleCase{"LongScreen", "Displacement magnitude", 1280, 1024},
+        TitleCase{"LongLargeScreen", "Displacement magnitude", 1600, 1200},
+        TitleCase{"LongNarrow", "Displacement magnitude", 240, 600},
+        TitleCase{"WordLowWide", "temperature", 900, 240},
+        TitleCase{"WiderThanTheView", "Displacement magnitude of every node of the model", 240, 600,
+                  true}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

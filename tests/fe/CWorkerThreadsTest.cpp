@@ -1,6 +1,7 @@
 #include "fe/CWorkerThreads.h"
 
 #include "tests/fe/ScopedAffinity.h"
+#include "tests/support/ExactWorkerThreads.h"
 #include "tests/support/FileTree.h"
 
 #include <gtest/gtest.h>
@@ -128,12 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CWorkerThreadsTest, ExactCountForTestsGoesBeyondTheProcessors)
 {
   const unsigned beyond = 2 * CWorkerThreads::Available() + 1;
-  CWorkerThreads::SetExactCountForTests(beyond);
-  CWorkerThreads::SetLimit(1);
-  EXPECT_EQ(CWorkerThreads::Count(), beyond);
-  EXPECT_EQ(CWorkerThreads::CountFor(1.0, 100.0), beyond);
-  CWorkerThreads::SetLimit(0);
-  CWorkerThreads::SetExactCountForTests(0);
+  {
+    ExactWorkerThreads exact(beyond);
+    CWorkerThreads::SetLimit(1);
+    EXPECT_EQ(CWorkerThreads::Count(), beyond);
+    EXPECT_EQ(CWorkerThreads::CountFor(1.0, 100.0), beyond);
+    CWorkerThreads::SetLimit(0);
+  }
   EXPECT_EQ(CWorkerThreads::Count(), CWorkerThreads::Available());
   EXPECT_EQ(CWorkerThreads::CountFor(1.0, 100.0), 1u);
 }

@@ -3,6 +3,7 @@
 #include "fe/CWorkerThreads.h"
 #include "tests/fe/PresetTimerCholesky.h"
 #include "tests/fe/ScopedAffinity.h"
+#include "tests/support/ExactWorkerThreads.h"
 #include "tests/support/RandomPatchMatrix.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +109,8 @@ std::unique_ptr<PresetTimerCholesky> MakeMatrix(const ProfileCase& c)
 std::unique_ptr<PresetTimerCholesky> Decompose(const ProfileCase& c, unsigned threads, bool& ok)
 {
   auto m = MakeMatrix(c);
-  CWorkerThreads::SetExactCountForTests(threads);
+  ExactWorkerThreads exact(threads);
   ok = m->Decompose();
-  CWorkerThreads::SetExactCountForTests(0);
   return m;
 }
 

@@ -159,3 +159,50 @@ TEST(WrappableText, BreaksOnlyLongRunsWithoutSpaces)
     EXPECT_EQ(WrappableText(c.text), c.wrappable) << c.text.toStdString();
   }
 }
+
+// The boxes make what they show printable themselves, whoever wrote the message: controls,
+// bidi overrides and bytes that are not UTF-8 are shown escaped, the message's own line breaks
+// stay, and a tag is shown as typed, not as rich text.
+TEST(MessageBoxText, ShowsTheMessageInPrintableFormAsPlainText)
+{
+  struct Case
+  {
+    const char* name;
+    std::string message;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"terminal escape", "Cannot open a\x1b[2Jb.txt", "Cannot open a\\x1B[2Jb.txt"},
+      {"bidi override", "Cannot open x\xe2\x80\xaetxt.exe", "Cannot open x\\u202Etxt.exe"},
+      {"not UTF-8", "bad \xff byte", "bad \\xFF byte"},
+      {"tab and carriage return", "a\tb\rc", "a\\x09b\\x0Dc"},
+      {"line breaks kept, letters as they are", "first line\nsecond l\xc3\xadnea",
+       QString::fromUtf8("first line\nsecond l\xc3\xadnea")},
+      {"tag", "Cannot open <b>bold</b>.txt: No such file",
+       "Cannot open <b>bold</b>.txt: No such file"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    BoxSeen error;
+    {
+      ModalDriver driver({ReadBox(&error)});
+      showErrorMessage(c.message.c_str());
+      EXPECT_EQ(driver.Unexpected(), 0);
+    }
+    EXPECT_EQ(error.text, c.shown);
+    EXPECT_EQ(error.format, Qt::PlainText);
+
+    QWidget parent;
+    BoxSeen warning;
+    {
+      ModalDriver driver({ReadBox(&warning)});
+      showWarningMessage(&parent, c.message);
+      EXPECT_EQ(driver.Unexpected(), 0);
+    }
+    EXPECT_EQ(warning.title, "Model loaded with warnings");
+    EXPECT_EQ(warning.icon, QMessageBox::Warning);
+    EXPECT_EQ(warning.text, c.shown);
+    EXPECT_EQ(warning.format, Qt::PlainText);
+  }
+}

@@ -328,7 +328,9 @@ TEST_F(MainWindowTest, FileDialogOffersThreeFileTypes)
 
   QComboBox* types = dialog->GetFileTypeBox();
   ASSERT_NE(types, nullptr);
-  EXPECT_TRUE(types->isEditable());
+  // The box takes no typing: the type read is the selected entry's.
+  EXPECT_FALSE(types->isEditable());
+  EXPECT_EQ(types->lineEdit(), nullptr);
   const QStringList texts = {"Native Korvan format", "Gmsh format", "Patran NTL format"};
   ASSERT_EQ(types->count(), 3);
   EXPECT_EQ(types->currentIndex(), 0);
@@ -339,12 +341,20 @@ TEST_F(MainWindowTest, FileDialogOffersThreeFileTypes)
     types->setCurrentIndex(i);
     EXPECT_EQ(dialog->fileType(), i);
   }
-  // A typed-in entry carries no file type and reads as the native format.
-  types->setCurrentIndex(2);
-  types->lineEdit()->setText("my own format");
-  QTest::keyClick(types->lineEdit(), Qt::Key_Return);
-  EXPECT_EQ(types->currentText(), "my own format");
+  // Keystrokes on the box choose among its entries and never change their names: "ffff" (no
+  // entry begins with an f) leaves the native format selected and named as it was, the down
+  // arrow selects the Gmsh entry, and the type read is the selected entry's.
+  types->setCurrentIndex(0);
+  QTest::keyClicks(types, "ffff");
+  EXPECT_EQ(types->currentText(), "Native Korvan format");
   EXPECT_EQ(dialog->fileType(), 0);
+  QTest::keyClick(types, Qt::Key_Down);
+  EXPECT_EQ(types->currentText(), "Gmsh format");
+  EXPECT_EQ(dialog->fileType(), 1);
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_EQ(types->itemText(i), texts[i]);
+  }
 }
 
 TEST_F(MainWindowTest, ImmediateModeActionFollowsTheFlag)
@@ -518,9 +528,10 @@ TEST_F(MainWindowTest, UndrawableFamilyIsRefusedBeforeItIsListed)
 
   CoutCapture capture;
   const QString message = OpenFemExpectingMessage(path, 0);
-  EXPECT_TRUE(message.startsWith("FE exception:Unsupported shape function \n"))
-      << message.toStdString();
-  EXPECT_TRUE(message.contains("it has no cell for its one element (1 Serendip3D_20);"))
+  // The box begins with what happened, not with the view's own exception text.
+  EXPECT_TRUE(message.startsWith("The view cannot draw ")) << message.toStdString();
+  EXPECT_FALSE(message.contains("exception")) << message.toStdString();
+  EXPECT_TRUE(message.contains("it has no cell for its one element (1 Serendip3D_20)."))
       << message.toStdString();
   EXPECT_EQ(capture.Text().find("Model loaded in "), std::string::npos);
   EXPECT_EQ(window->GetModel()->GetProject(), nullptr);

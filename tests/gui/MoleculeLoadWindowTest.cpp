@@ -12,6 +12,7 @@
 #include "import/baseMolecularModel.h"
 #include "tests/gui/ModalDriver.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/FifoWriter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,10 +30,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -44,6 +48,19 @@ class TestWindow : public cKorvanVtkWindow
 public:
   using cKorvanVtkWindow::UpdateModelView;
 };
+
+// The atoms that reach the spheres of the molecule view in the renderer, one point each; null
+// without the view.
+vtkPolyData* DrawnAtomPoints(const cKorvanVtkWindow& window)
+{
+  new_version::CVTKFemProjScene* scene = window.GetScene();
+  cVtkGlyph3D* view = scene->GetMoleculeView();
+  if (view == nullptr || !scene->GetRenderer()->GetActors()->IsItemPresent(view->GetActor()))
+  {
+    return nullptr;
+  }
+  return vtkPolyData::SafeDownCast(view->GetGlyphFilter()->GetInput());
+}
 
 std::string Records(int first, int count)
 {
@@ -114,17 +131,11 @@ protected:
     return window->GetVtkWidget()->grab().toImage();
   }
 
-  // Atoms that reach the spheres of the molecule view in the renderer; -1 without the view.
+  // Atoms drawn, -1 without the molecule view.
   vtkIdType DrawnAtoms() const
   {
-    new_version::CVTKFemProjScene* scene = window->GetScene();
-    cVtkGlyph3D* view = scene->GetMoleculeView();
-    if (view == nullptr || !scene->GetRenderer()->GetActors()->IsItemPresent(view->GetActor()))
-    {
-      return -1;
-    }
-    auto* input = vtkPolyData::SafeDownCast(view->GetGlyphFilter()->GetInput());
-    return input != nullptr ? input->GetNumberOfPoints() : -1;
+    vtkPolyData* atoms = DrawnAtomPoints(*window);
+    return atoms != nullptr ? atoms->GetNumberOfPoints() : -1;
   }
 };
 
@@ -156,13 +167,17 @@ TEST_P(MoleculeLoadWindowTest, BoxAtOnceAndTheEarlierSpheresStayUnlessAPartWasRe
 
   const QString path = scratch.filePath(QString::fromLatin1(c.name) + ".atm");
   const QByteArray name = QFile::encodeName(path);
+  // A FIFO with a writer that comes at once: were it opened as a plain stream, that open would
+  // block the window until some writer came, and the test would hang instead of failing.
+  std::optional<FifoWriter> fifo;
   switch (c.make)
   {
   case Make::Text:
     WriteText(path, c.content);
     break;
   case Make::Fifo:
-    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+    fifo.emplace(name.toStdString(), c.content);
+    ASSERT_EQ(::access(name.constData(), F_OK), 0);
     break;
   case Make::NoPermission:
     WriteText(path, c.content);
@@ -241,5 +256,48 @@ INSTANTIATE_TEST_SUITE_P(
                        "before it were read",
                        20}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The README's example: records "index x y", drawn at z = 0, and a second file replaces the
+// first set. Pictures of both go beside the test program.
+class MoleculeExampleWindowTest : public WindowTest<TestWindow>
+{
+};
+
+TEST_F(MoleculeExampleWindowTest, DrawnFlatAndReplacedByTheNextFile)
+{
+  struct Step
+  {
+    const char* file;
+    std::vector<std::array<double, 2>> atoms;
+  };
+  const Step steps[] = {
+      {"hexagon.atm",
+       {{0.0, 0.0}, {3.0, 0.0}, {1.5, 2.6}, {-1.5, 2.6}, {-3.0, 0.0}, {-1.5, -2.6}, {1.5, -2.6}}},
+      {"three_crlf.atm", {{0.5, 0.25}, {1.0, 0.75}, {2.0, 1.5}}},
+  };
+  for (const Step& step : steps)
+  {
+    SCOPED_TRACE(step.file);
+    ASSERT_EQ(RunAction(window.get(), "&Load Molecules",
+                        {ChooseFile(DataDir + "/molecules/" + step.file)}),
+              0);
+    ASSERT_EQ(window->GetModel()->GetMolecularModel()->atoms.size(), step.atoms.size());
+    vtkPolyData* drawn = DrawnAtomPoints(*window);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(drawn->GetNumberOfPoints(), vtkIdType(step.atoms.size()));
+    for (vtkIdType i = 0; i < drawn->GetNumberOfPoints(); ++i)
+    {
+      double p[3];
+      drawn->GetPoint(i, p);
+      EXPECT_DOUBLE_EQ(p[0], step.atoms[std::size_t(i)][0]) << "atom " << i;
+      EXPECT_DOUBLE_EQ(p[1], step.atoms[std::size_t(i)][1]) << "atom " << i;
+      EXPECT_EQ(p[2], 0.0) << "atom " << i;
+    }
+    window->UpdateModelView();
+    QApplication::processEvents();
+    EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.01);
+    EXPECT_TRUE(window->grab().save(QStringLiteral("MoleculeExample_") + step.file + ".png"));
+  }
+}
 
 } // namespace

@@ -1,6 +1,7 @@
-// A model the view cannot draw, opened through the window after a solved beam: the box says
-// what cannot be drawn and that fesolve solves it, while the tree, the scene-object list and the
-// view keep the beam. The box and the window behind it are saved beside the test program.
+// A model the view cannot draw, opened through the window after a solved beam: the box opens
+// with what cannot be drawn, not with the view's own exception text, and says that fesolve
+// solves it, while the tree, the scene-object list and the view keep the beam. The box and the
+// window behind it are saved beside the test program.
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cScalarField.h"
 #include "Vtk/cVtkFemViewObject.h"
@@ -151,11 +152,10 @@ TEST_P(UndrawableModelWindowTest, RefusedBeforeTheSolvedBeamLeavesTheWindow)
             0);
 
   EXPECT_EQ(seen.text.toStdString(),
-            "FE exception:Unsupported shape function \nThe view cannot draw " +
-                QuoteFileName(name) + ": it has no cell for " + c.elements +
-                "; it draws isoparametric elements of the "
-                "families Lagrange3D_8, Lagrange3D_4, Lagrange2D_4 and Lagrange2D_3. The model "
-                "shown before stays.\nfesolve reads and solves this file: fesolve " +
+            "The view cannot draw " + QuoteFileName(name) + ": it has no cell for " + c.elements +
+                ". It draws isoparametric elements of the families Lagrange3D_8, "
+                "Lagrange3D_4, Lagrange2D_4 and Lagrange2D_3; the model shown before stays.\n"
+                "To solve the file, run fesolve (tools/fesolve of the build folder): fesolve " +
                 QuoteFileName(name));
   EXPECT_EQ(log.Text().find("Model loaded in"), std::string::npos);
 

@@ -67,6 +67,7 @@ ModalDriver::Handler ReadBox(BoxSeen* seen, const BoxShots& shots)
     seen->text = box->text().remove(QChar(0x200B));
     seen->wrapped = box->text().contains(QChar(0x200B));
     seen->icon = box->icon();
+    seen->format = box->textFormat();
     seen->frame = box->frameGeometry();
     if (!shots.box.isEmpty())
     {

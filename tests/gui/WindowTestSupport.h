@@ -57,6 +57,7 @@ struct BoxSeen
   QString text;
   bool wrapped = false;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  Qt::TextFormat format = Qt::AutoText;
   QRect frame;
 };
 

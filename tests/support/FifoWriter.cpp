@@ -22,6 +22,7 @@ FifoWriter::FifoWriter(std::string path, std::string text)
 
 FifoWriter::~FifoWriter()
 {
+  stopping = true;
   Finish();
   std::remove(path.c_str());
 }
@@ -44,7 +45,7 @@ void FifoWriter::Write()
   // Opening without blocking fails with ENXIO until a reader has the FIFO open.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   int fd = -1;
-  while (fd < 0 && std::chrono::steady_clock::now() < deadline)
+  while (fd < 0 && !stopping && std::chrono::steady_clock::now() < deadline)
   {
     fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
     if (fd < 0 && errno != ENXIO)
