@@ -5,7 +5,10 @@
 #include "fe/CFiniteElement.h"
 #include "fe/CJacobianException.h"
 #include "fe/CLargeMatrix.h"
+#include "fe/SolveMemory.h"
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 CFEMatrix::CFEMatrix(CLargeMatrix* matrix, std::vector<CFiniteElement*>* elements)
@@ -26,7 +29,16 @@ void CFEMatrix::ElementEquations(const CFiniteElement* element, std::vector<int>
 
 void CFEMatrix::Initialize(unsigned n)
 {
-  BuildProfile(n);
+  try
+  {
+    BuildProfile(n);
+  }
+  catch (const std::bad_alloc&)
+  {
+    // The profile is not known yet: every column holds its diagonal at least.
+    matrix->Free();
+    throw std::runtime_error(SolveOutOfMemoryMessage("sizing", n, SkylineBytes(n, n), true));
+  }
   matrix->Allocate();
 }
 

@@ -4,10 +4,18 @@
 #include "fe/CFEException.h"
 #include "fe/CLargeMatrix.h"
 #include "fe/CNode.h"
+#include "fe/CSkyLineCholesky.h"
+#include "fe/DecompositionFailure.h"
+#include "fe/PlaneElementRefusal.h"
+#include "fe/SolveMemory.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <iomanip>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 CFE_EquationLinearElastostatic::CFE_EquationLinearElastostatic(
     const std::vector<CNode*>& nodes, std::vector<CFiniteElement*>* elements, CLargeMatrix* matrix)
@@ -36,12 +44,27 @@ void CFE_EquationLinearElastostatic::Initialize()
 
 void CFE_EquationLinearElastostatic::Assemble()
 {
-  stiffness.Assemble();
-  const unsigned n = static_cast<unsigned>(DOFs.size());
-  rhs.Resize(n, 1);
-  solution.Resize(n, 1);
+  RefusePlaneElements(*stiffness.elements);
+  try
+  {
+    stiffness.Assemble();
+    const unsigned n = static_cast<unsigned>(DOFs.size());
+    rhs.Resize(n, 1);
+    solution.Resize(n, 1);
+  }
+  catch (const std::bad_alloc&)
+  {
+    throw std::runtime_error(
+        SolveOutOfMemoryMessage("assembling", stiffness.matrix->GetSize(), MatrixBytes()));
+  }
   stiffness.ApplyBoundaryConditions(DOFs, rhs);
   BuildRightHandSide();
+}
+
+std::uint64_t CFE_EquationLinearElastostatic::MatrixBytes() const
+{
+  const CLargeMatrix& matrix = *stiffness.matrix;
+  return SkylineBytes(matrix.GetSize(), std::uint64_t(std::max(0, matrix.GetNNZ())));
 }
 
 void CFE_EquationLinearElastostatic::BuildRightHandSide()
@@ -74,12 +97,35 @@ void CFE_EquationLinearElastostatic::AddLoad(int i, double v)
 
 void CFE_EquationLinearElastostatic::Solve()
 {
-  if (!stiffness.matrix->Decompose())
+  bool decomposed = false;
+  try
   {
-    throw CFEException("Matrix decomposition failed");
+    decomposed = stiffness.matrix->Decompose();
   }
-  const CDenseMatrix b(rhs);
-  stiffness.Solve(b, solution);
+  catch (const std::bad_alloc&)
+  {
+    throw std::runtime_error(
+        SolveOutOfMemoryMessage("decomposing", stiffness.matrix->GetSize(), MatrixBytes()));
+  }
+  if (!decomposed)
+  {
+    // The kernel records the first row that failed, whatever the threads; the rest of the text
+    // is worked out here, off the kernel's path.
+    const auto* cholesky = dynamic_cast<const CSkyLineCholesky*>(stiffness.matrix);
+    const std::int64_t row = cholesky != nullptr ? cholesky->GetFailedRow() : -1;
+    throw CFEException("Matrix decomposition failed" +
+                       DescribeDecompositionFailure(nodes, DOFs, *stiffness.elements, row));
+  }
+  try
+  {
+    const CDenseMatrix b(rhs);
+    stiffness.Solve(b, solution);
+  }
+  catch (const std::bad_alloc&)
+  {
+    throw std::runtime_error(
+        SolveOutOfMemoryMessage("solving with", stiffness.matrix->GetSize(), MatrixBytes()));
+  }
   // An overflow in the substitutions (a huge load on a soft model) gives inf or nan; the DOFs
   // keep their previous values, as after a failed decomposition, so nothing shows them.
   for (std::size_t i = 0; i < DOFs.size(); ++i)

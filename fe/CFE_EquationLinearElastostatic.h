@@ -4,6 +4,8 @@
 #include "fe/CFE_Equation.h"
 #include "fe/CStiffnessMatrix.h"
 
+#include <cstdint>
+
 // K u = f of linear elastostatics over the project's elements, solved with the given large
 // matrix; fixed DOFs are held by the matrix's penalty.
 class CFE_EquationLinearElastostatic : public CFE_Equation
@@ -14,11 +16,15 @@ public:
                                  std::vector<CFiniteElement*>* elements, CLargeMatrix* matrix);
 
   void Initialize() override;
-  // Element stiffnesses, then the fixed DOFs, then the right-hand side.
+  // Element stiffnesses, then the fixed DOFs, then the right-hand side. Throws CFEException
+  // first when plane elements would leave nodes held by nothing (RefusePlaneElements), and
+  // std::runtime_error saying what the matrix needs when the memory runs out.
   void Assemble() override;
   void SetFixedDOF(int i, double v) override;
-  // Throws CFEException "Matrix decomposition failed" or "Solution is not finite"; the DOFs
-  // then keep their previous solutions.
+  // Throws CFEException "Matrix decomposition failed", followed by the equation, node and DOF
+  // where it failed and the usual cause there, or "Solution is not finite"; the DOFs then keep
+  // their previous solutions. Out of memory, throws std::runtime_error saying what the matrix
+  // needs.
   void Solve() override;
   // The table of nodal displacements in the stream's current number format. A node with fewer
   // than three DOFs shows those it has and blank fields for the rest.
@@ -32,6 +38,8 @@ public:
   CDenseMatrix solution;
 
 private:
+  // What the global matrix takes, for the out-of-memory message.
+  std::uint64_t MatrixBytes() const;
   // Fixed DOFs: value x penalty; free DOFs: their load added to what the fixed columns left.
   void BuildRightHandSide();
 };

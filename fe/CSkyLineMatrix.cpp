@@ -3,6 +3,7 @@
 #include "fe/CDenseMatrix.h"
 #include "fe/CFEException.h"
 #include "fe/CWorkerThreads.h"
+#include "fe/SolveMemory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iomanip>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace
@@ -136,10 +138,22 @@ bool CSkyLineMatrix::Allocate()
   Release(values);
   Release(spare);
   Release(columns);
-  columns.resize(n);
-  spare.assign(n, 0.0);
+  try
+  {
+    columns.resize(n);
+    spare.assign(n, 0.0);
+    values.resize(static_cast<std::size_t>(total));
+  }
+  catch (const std::bad_alloc&)
+  {
+    // The size is known before the values are asked for, so the message can say what was
+    // needed; what was taken goes first.
+    const unsigned size = n;
+    Free();
+    throw std::runtime_error(
+        SolveOutOfMemoryMessage("allocating", size, SkylineBytes(size, total)));
+  }
   nnz = static_cast<std::int32_t>(total);
-  values.resize(static_cast<std::size_t>(total));
   ZeroInParallel(values.data(), values.size());
   std::size_t start = 0;
   for (unsigned j = 0; j < n; ++j)

@@ -8,6 +8,7 @@
 #include "fe/CNode.h"
 #include "fe/CSkyLineCholesky.h"
 #include "fe/CWorkerThreads.h"
+#include "fe/SolveMemory.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
 #include "import/InputFile.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <exception>
 #include <iostream>
@@ -192,10 +194,9 @@ void PrintTimings(double read, double solve, const CFEMProject1& project)
     substitutionClock = double(matrix.GetSolutionTimer().elapsedTicks) / CLOCKS_PER_SEC;
     decompositionCalendar = matrix.GetDecompositionTimer().elapsedSeconds;
     substitutionCalendar = matrix.GetSolutionTimer().elapsedSeconds;
-    // Values and spare doubles, heights and row extents, column pointers.
-    const double n = matrix.GetSize();
-    skylineMegabytes = (8.0 * double(matrix.GetNNZ()) + n * (8.0 + 4.0 + 4.0 + sizeof(double*))) /
-                       (1024.0 * 1024.0);
+    skylineMegabytes =
+        double(SkylineBytes(matrix.GetSize(), std::uint64_t(std::max(0, matrix.GetNNZ())))) /
+        (1024.0 * 1024.0);
   }
   const double assembly = solve > 0.0 ? std::max(0.0, solve - decomposition - substitution) : 0.0;
   std::cerr << "read=" << read << "s assembly=" << assembly << "s decomposition=" << decomposition

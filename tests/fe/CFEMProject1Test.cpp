@@ -171,7 +171,11 @@ TEST(CFEMProject1, SolvePassesOnAFailedDecompositionAndKeepsTheSolutions)
         }
         catch (const CFEException& e)
         {
-          EXPECT_STREQ(e.what(), "FE exception:Matrix decomposition failed");
+          EXPECT_STREQ(e.what(), "FE exception:Matrix decomposition failed at equation 17 (uz of "
+                                 "node 5 at 1, 0, 1): no support holds the model in x, y or z, so "
+                                 "it can move as a rigid body; fix ux, uy and uz on at least one "
+                                 "node (\"ux 0\", \"uy 0\" and \"uz 0\" under a node selection of "
+                                 "the ndof section)");
           throw;
         }
       },

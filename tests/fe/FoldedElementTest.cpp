@@ -178,6 +178,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "FE exception:element 1 is degenerate: its Jacobian determinant vanishes at "
                  "integration point 0 \\(-0.57735, -0.57735, -0.57735\\)"},
+        // Sheared nearly into the plane of its base: det J is 1e-12 of the product of J's row
+        // lengths, not 0, and is refused all the same.
+        FoldCase{"NearlyFlatHexahedron",
+                 "Lagrange3D_8",
+                 {{0, 0, 0},
+                  {1, 0, 0},
+                  {1, 1, 0},
+                  {0, 1, 0},
+                  {1, 0, 1e-12},
+                  {2, 0, 1e-12},
+                  {2, 1, 1e-12},
+                  {1, 1, 1e-12}},
+                 {},
+                 "FE exception:element 1 is degenerate: its Jacobian determinant vanishes at "
+                 "integration point 0 \\(-0.57735, -0.57735, -0.57735\\)"},
+        FoldCase{"NearlyFlatTetrahedron",
+                 "Lagrange3D_4",
+                 {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1e-12}},
+                 {},
+                 "FE exception:element 1 is degenerate: its Jacobian determinant vanishes at "
+                 "integration point 0 \\(" +
+                     Number + ", " + Number + ", " + Number + "\\)"},
         FoldCase{"FlatTetrahedron",
                  "Lagrange3D_4",
                  {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},

@@ -4,6 +4,8 @@
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
 #include "tests/fe/ScopedAffinity.h"
+#include "tests/support/AddressSpaceCap.h"
+#include "tests/support/CoutCapture.h"
 #include "tests/support/FifoWriter.h"
 #include "tests/support/TextLines.h"
 
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -369,7 +372,25 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"PatranFileCutShort", "--format patran " PATRAN_CUT_SHORT, 0,
                                 PatranCutShortWarnings},
                     FailureCase{"EndlessDevice", "/dev/zero", 1,
-                                "Cannot open /dev/zero: A device, not a file or pipe\n"}),
+                                "Cannot open /dev/zero: A device, not a file or pipe\n"},
+                    // A model the decomposition cannot take says where it failed and why.
+                    FailureCase{"NoSupports", KORVAN_TEST_DATA "/native/cube_unsupported.txt", 1,
+                                "FE exception:Matrix decomposition failed at equation 17 (uz of "
+                                "node 5 at 1, 0, 1): no support holds the model in x, y or z, so "
+                                "it can move as a rigid body; fix ux, uy and uz on at least one "
+                                "node (\"ux 0\", \"uy 0\" and \"uz 0\" under a node selection "
+                                "of the ndof section)\n"},
+                    FailureCase{"FreeInZ", KORVAN_TEST_DATA "/native/cube_free_in_z.txt", 1,
+                                "FE exception:Matrix decomposition failed at equation 23 (uz of "
+                                "node 7 at 0, 1, 1): no support holds the model in z, so it can "
+                                "move along z as a rigid body; fix uz on at least one node (\"uz "
+                                "0\" under a node selection of the ndof section)\n"},
+                    FailureCase{"PlaneModel", KORVAN_TEST_DATA "/native/plate_Lagrange2D_4.txt", 1,
+                                "FE exception:Cannot solve: all its 2 elements (2 Lagrange2D_4) "
+                                "are of a plane family, which carries no stiffness in an "
+                                "IsoparametricSolid; it solves the 3-D families only: "
+                                "Lagrange3D_4, Lagrange3D_8, Serendip3D_20, Serendip3D_32, "
+                                "Lagrange3D_27 and Lagrange3D_64\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A model fed through a pipe gives what its file gives, in each format: from a FIFO, from
@@ -544,6 +565,65 @@ TEST(Fesolve, SolvesAGeneratedCantilever)
       EXPECT_LT(uz, 0.0) << "node " << node;
     }
   }
+}
+
+// A beam whose stiffness matrix (41067 equations, 171 MB of skyline) does not fit under the
+// address-space cap: the allocation at read, or the assembly, says what the matrix needs, and
+// fesolve fails.
+TEST(Fesolve, SolveOutOfMemorySaysWhatTheMatrixNeeds)
+{
+  if (!AddressSpaceCap::FailsAllocations())
+  {
+    GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
+  }
+  char pattern[] = "/tmp/fesolve_beam_XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string model = pattern;
+  ASSERT_EQ(Execute(std::string(GEN_BEAM_PATH) + " 80 12 12 " + model).status, 0);
+  // What the matrix takes, from the model as read without a cap: its values alone are 8 bytes
+  // an entry, and the rest (heights, extents, column pointers) a few per cent more.
+  std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(NativeFileType));
+  {
+    CoutCapture quiet;
+    creator->LoadFromFile(model);
+  }
+  std::unique_ptr<CFEMProject1> project(creator->GetProject());
+  const double n = project->solvers.front()->GetSize();
+  const double values = 8.0 * project->solvers.front()->GetNNZ() / (1024.0 * 1024.0);
+  project.reset();
+  ASSERT_EQ(n, 3.0 * 81 * 13 * 13);
+
+  struct Cap
+  {
+    const char* name;
+    unsigned kilobytes;
+    const char* stage;
+  };
+  // 117 MB cannot hold the values; 244 MB holds them but not the assembly's work space.
+  const Cap caps[] = {{"below the matrix", 120000, "allocating"},
+                      {"above the matrix", 250000, "(assembling|decomposing)"}};
+  for (const Cap& cap : caps)
+  {
+    SCOPED_TRACE(cap.name);
+    const ProcessResult run =
+        Execute("ulimit -v " + std::to_string(cap.kilobytes) + "; " + FESOLVE_PATH + " " + model);
+    EXPECT_EQ(run.status, 1);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(
+        run.err, match,
+        std::regex(std::string("Not enough memory to solve: the memory ran out while ") +
+                   cap.stage +
+                   " the stiffness matrix of 41067 equations, which needs ([0-9]+) "
+                   "MB\n")))
+        << run.err;
+    const double megabytes = std::stod(match[match.size() - 1].str());
+    EXPECT_GE(megabytes, values - 0.5);
+    EXPECT_LE(megabytes, values * 1.05 + 0.5);
+    EXPECT_EQ(run.out.find("*** NODAL DISPLACEMENTS ***"), std::string::npos);
+  }
+  std::remove(model.c_str());
 }
 
 #endif

@@ -1,0 +1,201 @@
+// Models the solver cannot take, opened and solved through the window: each box says where the
+// solve failed and why, and the model stays in the tree and the view, drawn as before and
+// without arrows. The boxes, and the screen with each box over the window, are saved beside the
+// test program.
+#include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/cVtkFemViewObject.h"
+#include "Vtk/cVtkGlyph3D.h"
+#include "fe/CFEMProject1.h"
+#include "gui/QtFEMProjModel.h"
+#include "gui/QtFEMProjPanel.h"
+#include "gui/cKorvanModelVTK.h"
+#include "gui/cKorvanVtkWindow.h"
+#include "tests/gui/ModalDriver.h"
+#include "tests/gui/WindowTestSupport.h"
+#include "tests/support/AddressSpaceCap.h"
+#include "tests/support/CoutCapture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <regex>
+#include <string>
+
+namespace
+{
+
+const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
+
+class TestWindow : public cKorvanVtkWindow
+{
+public:
+  using cKorvanVtkWindow::UpdateModelView;
+};
+
+struct SolveFailureCase
+{
+  const char* name;
+  // In tests/data/native.
+  const char* file;
+  const char* message;
+};
+
+void PrintTo(const SolveFailureCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+// What the window shows of its model: the tree's rows, the project the view draws, whether it
+// draws arrows, and the view's picture.
+struct ModelShown
+{
+  const CFEMProject1* project = nullptr;
+  QStringList tree;
+  const CFEMProject1* viewed = nullptr;
+  bool arrows = false;
+  QImage view;
+};
+
+ModelShown Shown(TestWindow& window)
+{
+  ModelShown shown;
+  shown.project = window.GetModel()->GetProject();
+  QtFEMProjModel* tree = window.GetProjectPanel()->GetModel();
+  for (int row = 0; tree != nullptr && row < tree->rowCount(); ++row)
+  {
+    shown.tree << tree->index(row, 0).data().toString() + " " +
+                      tree->index(row, 1).data().toString();
+  }
+  new_version::CVTKFemProjScene* scene = window.GetScene();
+  shown.viewed = scene->GetFemView() != nullptr ? scene->GetFemView()->GetProject() : nullptr;
+  shown.arrows =
+      scene->GetFemView() != nullptr && scene->HasViewObject(scene->GetFemView()->GetArrows());
+  window.UpdateModelView();
+  QApplication::processEvents();
+  shown.view = window.GetVtkWidget()->grab().toImage();
+  return shown;
+}
+
+class SolveFailureWindowTest
+    : public WindowTest<TestWindow, ::testing::TestWithParam<SolveFailureCase>>
+{
+};
+
+TEST_P(SolveFailureWindowTest, BoxSaysWhereAndTheModelStays)
+{
+  const SolveFailureCase& c = GetParam();
+  CoutCapture quiet;
+  ASSERT_EQ(RunAction(window.get(), "Load FEM", {ChooseFile(DataDir + "/native/" + c.file, 0)}), 0);
+  const ModelShown before = Shown(*window);
+  ASSERT_NE(before.project, nullptr);
+  ASSERT_TRUE(before.tree.contains("Elements " + QString::number(before.project->elements.size())))
+      << before.tree.join(", ").toStdString();
+  // Plane models are drawn too, though they are not solved.
+  ASSERT_GT(DrawnShare(window->GetVtkWidget()), 0.02);
+
+  BoxSeen seen;
+  const QString shots = QStringLiteral("SolveFailure_") + c.name;
+  ASSERT_EQ(RunAction(window.get(), "Solve FEM",
+                      {ReadBox(&seen, {shots + "_box.png", shots + "_screen.png", nullptr})}),
+            0);
+  EXPECT_EQ(seen.text.toStdString(), c.message);
+
+  const ModelShown after = Shown(*window);
+  EXPECT_EQ(after.project, before.project);
+  EXPECT_EQ(after.tree, before.tree);
+  EXPECT_EQ(after.viewed, before.project);
+  EXPECT_FALSE(after.arrows);
+  EXPECT_LT(ChangedShare(before.view, after.view), 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, SolveFailureWindowTest,
+    ::testing::Values(
+        SolveFailureCase{
+            "NoSupports", "cube_unsupported.txt",
+            "FE exception:Matrix decomposition failed at equation 17 (uz of node 5 at 1, 0, 1): "
+            "no support holds the model in x, y or z, so it can move as a rigid body; fix ux, uy "
+            "and uz on at least one node (\"ux 0\", \"uy 0\" and \"uz 0\" under a node selection "
+            "of the ndof section)"},
+        SolveFailureCase{
+            "FreeInZ", "cube_free_in_z.txt",
+            "FE exception:Matrix decomposition failed at equation 23 (uz of node 7 at 0, 1, 1): "
+            "no support holds the model in z, so it can move along z as a rigid body; fix uz on "
+            "at least one node (\"uz 0\" under a node selection of the ndof section)"},
+        SolveFailureCase{"PlaneModel", "plate_Lagrange2D_4.txt",
+                         "FE exception:Cannot solve: all its 2 elements (2 Lagrange2D_4) are of a "
+                         "plane family, which carries no stiffness in an IsoparametricSolid; it "
+                         "solves the 3-D families only: Lagrange3D_4, Lagrange3D_8, "
+                         "Serendip3D_20, Serendip3D_32, Lagrange3D_27 and Lagrange3D_64"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SolveOutOfMemoryWindowTest : public WindowTest<TestWindow>
+{
+};
+
+// Run in a process of its own: opens the beam, then solves it with a few megabytes of address
+// space to spare, less than the assembly's work space. The cap is lifted as soon as the box is
+// up. Prints the box's text and exits 0 when the beam stayed in the tree and the view.
+void SolveInTooLittleMemory(TestWindow& window, const QString& beam)
+{
+  {
+    CoutCapture quiet;
+    if (RunAction(&window, "Load FEM", {ChooseFile(beam, 0)}) != 0)
+      std::exit(3);
+  }
+  const ModelShown before = Shown(window);
+  if (before.project == nullptr)
+    std::exit(4);
+  auto cap = std::make_unique<AddressSpaceCap>(std::size_t(6) << 20);
+  if (!cap->IsActive())
+    std::exit(2);
+  BoxSeen seen;
+  const ModalDriver::Handler read = ReadBox(&seen, {"SolveOutOfMemory_box.png", {}, nullptr});
+  int unanswered = 0;
+  {
+    CoutCapture quiet;
+    unanswered = RunAction(&window, "Solve FEM",
+                           {[&cap, &read](QWidget* box)
+                            {
+                              cap.reset();
+                              read(box);
+                            }});
+  }
+  cap.reset();
+  const ModelShown after = Shown(window);
+  window.grab().save("SolveOutOfMemory_window.png");
+  std::fprintf(stderr, "box: %s\n", seen.text.toStdString().c_str());
+  const bool stayed = unanswered == 0 && after.project == before.project &&
+                      after.tree == before.tree && after.viewed == before.project &&
+                      !after.arrows && ChangedShare(before.view, after.view) < 0.001;
+  std::fprintf(stderr, "stayed: %s\n", stayed ? "yes" : "no");
+  std::exit(stayed ? 0 : 1);
+}
+
+TEST_F(SolveOutOfMemoryWindowTest, BoxSaysWhatTheMatrixNeedsAndTheModelStays)
+{
+  if (!AddressSpaceCap::FailsAllocations())
+  {
+    GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
+  }
+  // 5120 hexahedra: the assembly's work space outgrows the dense-matrix arena's first block.
+  const QString beam = scratch.filePath("beam.txt");
+  const std::string command = std::string(GEN_BEAM_PATH) + " 80 8 8 " +
+                              QFile::encodeName(beam).toStdString() + " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  // The child runs the test again from the start, with a window and a scratch folder of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(SolveInTooLittleMemory(*window, beam), ::testing::ExitedWithCode(0),
+              "box: Not enough memory to solve: the memory ran out while (assembling|decomposing) "
+              "the stiffness matrix of 19683 equations, which needs [0-9]+ MB\nstayed: yes\n");
+}
+
+} // namespace
