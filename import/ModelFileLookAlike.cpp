@@ -33,7 +33,7 @@ TypeNames NamesOf(int fileType)
   case PatranFileType:
     return {"Patran NTL format", "Patran neutral", "patran"};
   default:
-    return {"Native Korvan format", "native Korvan model", "native"};
+    return {"Native Korvan format", "native Korvan", "native"};
   }
 }
 
