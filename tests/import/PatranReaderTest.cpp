@@ -274,27 +274,50 @@ TEST_P(PatranLayoutTest, BothLayoutsReadTheSameModel)
   EXPECT_EQ(out.str(), "");
 }
 
-TEST_P(PatranLayoutTest, CarriageReturnLineFeedReadsAsLineFeed)
+// Every line end a reader counts (CR LF, a lone CR) reads as LF does, and places a fault on
+// the same line.
+TEST_P(PatranLayoutTest, CarriageReturnLineEndsReadAsLineFeed)
 {
-  std::string text = ReadFile(DataDir + GetParam());
-  std::string crlf;
-  for (const char c : text)
-  {
-    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  }
+  const std::string text = ReadFile(DataDir + GetParam());
   const auto lf = Load(text);
-  const auto dos = Load(crlf);
-  EXPECT_EQ(dos->title, "Block of two elements");
-  ASSERT_EQ(dos->nodes.size(), lf->nodes.size());
-  for (std::size_t i = 0; i < lf->nodes.size(); ++i)
+  for (const char* end : {"\r\n", "\r"})
   {
-    for (unsigned k = 0; k < 3; ++k)
+    SCOPED_TRACE(end[1] == '\n' ? "CR LF" : "lone CR");
+    std::string other;
+    for (const char c : text)
     {
-      EXPECT_EQ(dos->nodes[i]->coordinates(k, 0), lf->nodes[i]->coordinates(k, 0));
+      other += c == '\n' ? std::string(end) : std::string(1, c);
+    }
+    const auto read = Load(other);
+    EXPECT_EQ(read->title, "Block of two elements");
+    ASSERT_EQ(read->nodes.size(), lf->nodes.size());
+    for (std::size_t i = 0; i < lf->nodes.size(); ++i)
+    {
+      for (unsigned k = 0; k < 3; ++k)
+      {
+        EXPECT_EQ(read->nodes[i]->coordinates(k, 0), lf->nodes[i]->coordinates(k, 0));
+      }
+    }
+    ASSERT_EQ(read->elements.size(), 2u);
+    EXPECT_EQ(err.str(), "");
+    // A short node card on line 6, as the LF file would place it.
+    const std::string shortCard = Prelude(1, 0) + Header(1, 7, 0, 2) + "1.0 2.0\n1G\n";
+    std::string faulty;
+    for (const char c : shortCard)
+    {
+      faulty += c == '\n' ? std::string(end) : std::string(1, c);
+    }
+    try
+    {
+      Load(faulty);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+      EXPECT_EQ(std::string(e.what()),
+                "\nError reading neutral file : Bad line nr 6: \"1.0 2.0\" ");
     }
   }
-  ASSERT_EQ(dos->elements.size(), 2u);
-  EXPECT_EQ(err.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(PatranFiles, PatranLayoutTest,
