@@ -795,11 +795,23 @@ TEST_F(PatranReaderTest, LogThatCannotBeWrittenSafelyIsLeftAloneAndWarnedOf)
        "it is a FIFO, not a regular file"},
       {"directory", [](int&) { std::filesystem::create_directory("UnsupportedPkg.log"); },
        "it is a directory, not a regular file"},
+      {"file without write permission",
+       [](int&)
+       {
+         std::ofstream("UnsupportedPkg.log") << "kept\n";
+         chmod("UnsupportedPkg.log", 0444);
+       },
+       "Permission denied"},
   };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.name);
+    // Root writes any file.
+    if (c.reason == "Permission denied" && geteuid() == 0)
+    {
+      continue;
+    }
     const std::vector<std::string> warnings = {
         "Warning: the log UnsupportedPkg.log in the working directory was not written: " +
             c.reason + "; the packets of unsupported types are read past without a copy",
