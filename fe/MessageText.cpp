@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -67,17 +68,62 @@ Character ReadCharacter(std::string_view text)
   return {codePoint, true, length};
 }
 
-// The characters that a terminal or a text widget acts on instead of showing.
-bool ActsInsteadOfShowing(char32_t c)
+// The format characters (Unicode category Cf): invisible, yet they reorder, join or hide the
+// text around them. Ranges in code-point order, as of Unicode 15.
+struct Range
 {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF ||
-         (c >= 0xFFF9 && c <= 0xFFFB);
+  char32_t first;
+  char32_t last;
+};
+constexpr Range FormatCharacters[] = {
+    {0x00AD, 0x00AD},
+    {0x0600, 0x0605},
+    {0x061C, 0x061C},
+    {0x06DD, 0x06DD},
+    {0x070F, 0x070F},
+    {0x0890, 0x0891},
+    {0x08E2, 0x08E2},
+    {0x180E, 0x180E},
+    {0x200B, 0x200F},
+    {0x202A, 0x202E},
+    {0x2060, 0x2064},
+    {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},
+    {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD},
+    {0x13430, 0x1343F},
+    {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A},
+    // The whole tag block, its unassigned points too: a font that lacks them shows nothing.
+    {0xE0000, 0xE007F}};
+
+bool IsFormatCharacter(char32_t c)
+{
+  const auto after =
+      std::upper_bound(std::begin(FormatCharacters), std::end(FormatCharacters), c,
+                       [](char32_t value, const Range& r) { return value < r.first; });
+  return after != std::begin(FormatCharacters) && c <= std::prev(after)->last;
 }
 
-// Appends the printable form of one character; keepLineFeeds leaves a line feed as it is.
-void AppendPrintable(std::string& out, std::string_view text, const Character& c,
-                     bool keepLineFeeds)
+// The characters that a terminal or a text widget acts on instead of showing: controls (C0, DEL,
+// C1), the line and paragraph separators, and the format characters.
+bool ActsInsteadOfShowing(char32_t c)
+{
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || IsFormatCharacter(c);
+}
+
+// How a text shows in a message: quoted (a name or a word of a file, whose backslash is
+// doubled so that no text reads as another's escape) or as a whole message, whose quoted parts
+// are escaped already and whose line feeds are its own.
+enum class Shown
+{
+  Quoted,
+  Message
+};
+
+// Appends the printable form of one character.
+void AppendPrintable(std::string& out, std::string_view text, const Character& c, Shown shown)
 {
   char escape[12];
   if (!c.valid)
@@ -85,9 +131,13 @@ void AppendPrintable(std::string& out, std::string_view text, const Character& c
     std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[0]));
     out += escape;
   }
-  else if (c.codePoint == '\n' && keepLineFeeds)
+  else if (c.codePoint == '\n' && shown == Shown::Message)
   {
     out += '\n';
+  }
+  else if (c.codePoint == '\\' && shown == Shown::Quoted)
+  {
+    out += "\\\\";
   }
   else if (!ActsInsteadOfShowing(c.codePoint))
   {
@@ -107,17 +157,16 @@ void AppendPrintable(std::string& out, std::string_view text, const Character& c
 
 // The printable form of at most `limit` characters of text; `count` receives how many
 // characters the whole text has when it is cut, else how many were shown.
-std::string Printable(std::string_view text, std::size_t limit, bool keepLineFeeds,
-                      std::size_t& count)
+std::string Printable(std::string_view text, std::size_t limit, Shown shown, std::size_t& count)
 {
-  std::string shown;
-  shown.reserve(std::min(text.size(), limit) + 8);
+  std::string printable;
+  printable.reserve(std::min(text.size(), limit) + 8);
   count = 0;
   std::size_t at = 0;
   while (at < text.size() && count < limit)
   {
     const Character c = ReadCharacter(text.substr(at));
-    AppendPrintable(shown, text.substr(at), c, keepLineFeeds);
+    AppendPrintable(printable, text.substr(at), c, shown);
     at += c.length;
     ++count;
   }
@@ -125,14 +174,14 @@ std::string Printable(std::string_view text, std::size_t limit, bool keepLineFee
   {
     at += ReadCharacter(text.substr(at)).length;
   }
-  return shown;
+  return printable;
 }
 } // namespace
 
 std::string QuoteForMessage(std::string_view text)
 {
   std::size_t count = 0;
-  std::string quoted = Printable(text, QuotedLength, false, count);
+  std::string quoted = Printable(text, QuotedLength, Shown::Quoted, count);
   if (count > QuotedLength)
   {
     quoted += "... (" + std::to_string(count) + " characters)";
@@ -143,13 +192,13 @@ std::string QuoteForMessage(std::string_view text)
 std::string QuoteFileName(std::string_view path)
 {
   std::size_t count = 0;
-  return Printable(path, path.size(), false, count);
+  return Printable(path, path.size(), Shown::Quoted, count);
 }
 
 std::string PrintableMessage(std::string_view message)
 {
   std::size_t count = 0;
-  return Printable(message, message.size(), true, count);
+  return Printable(message, message.size(), Shown::Message, count);
 }
 
 std::size_t CharacterLength(std::string_view text)
@@ -172,7 +221,12 @@ std::string CountOf(std::uint64_t count, const char* singular, const char* plura
   return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
+std::string NameOfInput(std::string_view fileName)
+{
+  return fileName.empty() ? std::string("the file") : QuoteFileName(fileName);
+}
+
 std::string TheFile(std::string_view fileName)
 {
-  return fileName.empty() ? std::string("the file") : "the file " + QuoteFileName(fileName);
+  return fileName.empty() ? NameOfInput(fileName) : "the file " + NameOfInput(fileName);
 }

@@ -9,10 +9,12 @@
 // file). One definition of printable serves every message, on a terminal and in a message box:
 // valid UTF-8 is shown as it stands, except the characters a terminal or a text widget acts on
 // instead of showing. Those are escaped: C0 controls (tab and line feed included) and DEL as
-// \xNN, C1 controls and the invisible format characters (bidi overrides, embeddings and
-// isolates, directional marks, zero-width characters, line and paragraph separators, the byte
-// order mark) as \uNNNN, and every byte that is not part of valid UTF-8 as \xNN (a NUL byte
-// included).
+// \xNN, C1 controls, the line and paragraph separators and the format characters (Unicode
+// category Cf: the soft hyphen, bidi controls, directional marks, zero-width characters, the
+// byte order mark, the tag characters U+E0000 to U+E007F and the rest of the category) as
+// \uNNNN, and every byte that is not part of valid UTF-8 as \xNN (a NUL byte included). In a
+// quoted text the backslash is doubled, so that a name holding the four characters \x1B and
+// one holding ESC print differently.
 
 // A word or line of an input file as an error message quotes it: at most QuotedLength
 // characters in the printable form, and a text cut short followed by "... (N characters)". A
@@ -25,7 +27,8 @@ std::string QuoteForMessage(std::string_view text);
 std::string QuoteFileName(std::string_view path);
 
 // A whole message in the printable form with its own line feeds kept as line breaks: the last
-// guard before a message box shows a text.
+// guard before a message box shows a text. Its backslashes stay as they are: the quoted parts
+// of a message are escaped already.
 std::string PrintableMessage(std::string_view message);
 
 // The length in bytes of the character that begins text: a valid UTF-8 sequence, or one byte
@@ -39,6 +42,10 @@ std::size_t CharacterCount(std::string_view text);
 
 // "1 node", "3 nodes": a count with its noun.
 std::string CountOf(std::uint64_t count, const char* singular, const char* plural);
+
+// How every message names what a reader read: the file's name in the printable form, or "the
+// file" for a stream read without a name.
+std::string NameOfInput(std::string_view fileName);
 
 // "the file PATH" for a file read by name, "the file" for a stream read without one.
 std::string TheFile(std::string_view fileName);

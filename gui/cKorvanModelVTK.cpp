@@ -3,10 +3,11 @@
 #include "fe/CFEMProject1.h"
 #include "fe/CMemoryBudget.h"
 #include "fe/MessageText.h"
-#include "gui/MoleculeFileReport.h"
+#include "gui/MoleculeSizeRefusal.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
 #include "import/InputFile.h"
+#include "import/MoleculeFileReport.h"
 #include "import/baseMolecularModel.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ void cKorvanModelVTK::LoadProject(const char* fileName, int fileType, const Proj
 {
   std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(fileType));
   // A failed read leaves the creator holding nothing: it deletes the partly read project.
-  creator->LoadFromFile(std::string(fileName));
+  LoadModelFile(*creator, std::string(fileName), fileType);
   // Declared after the creator, so a refused project goes before what its reader keeps for it.
   std::unique_ptr<CFEMProject1> loaded(creator->GetProject());
   if (check && loaded)
@@ -62,9 +63,10 @@ std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const ch
 
   auto loaded = std::make_unique<GLW::baseMolecularModel>();
   GLW::ReadStop stop;
+  GLW::RecordLayout layout;
   try
   {
-    loaded->Read(in, stop);
+    loaded->Read(in, stop, layout);
   }
   catch (const std::bad_alloc&)
   {
@@ -79,10 +81,13 @@ std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const ch
     throw std::runtime_error(NoAtomsMessage(fileName, stop));
   }
   moleculeWarnings.clear();
-  const std::string warning = PartialReadWarning(fileName, stop, loaded->atoms.size());
-  if (!warning.empty())
+  for (std::string warning : {RecordLayoutWarning(fileName, layout),
+                              PartialReadWarning(fileName, stop, loaded->atoms.size())})
   {
-    moleculeWarnings.push_back(warning);
+    if (!warning.empty())
+    {
+      moleculeWarnings.push_back(std::move(warning));
+    }
   }
   std::unique_ptr<GLW::baseMolecularModel> previous(molecularModel);
   molecularModel = loaded.release();

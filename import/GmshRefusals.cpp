@@ -5,11 +5,6 @@
 
 namespace
 {
-std::string FilePhrase(const std::string& fileName)
-{
-  return fileName.empty() ? std::string("the input") : QuoteFileName(fileName);
-}
-
 const char* const ReadTypes = "This reader reads types 2 (a 3-node triangle), 3 (a 4-node "
                               "quadrangle), 4 (a 4-node tetrahedron) and 5 (an 8-node hexahedron).";
 } // namespace
@@ -31,7 +26,7 @@ std::string DescribeMeshFormatRefusal(const std::string& fileName, unsigned line
   {
     what = "marks a binary MSH " + version + " file (file type " + std::to_string(fileType) + ")";
   }
-  return "Cannot read " + FilePhrase(fileName) + ": line " + std::to_string(line) + " ('" +
+  return "Cannot read " + NameOfInput(fileName) + ": line " + std::to_string(line) + " ('" +
          QuoteForMessage(lineText) + "') " + what +
          "; this reader reads MSH 2 ASCII files only (version 2.2, file type 0). Write the mesh "
          "again as MSH 2 ASCII: gmsh -format msh2 on the command line, or the option "
@@ -44,7 +39,7 @@ std::string DescribeElementTypeRefusal(const std::string& builderText, const std
 {
   const GmshElementType* known = FindGmshElementType(type);
   std::string text = builderText + ": element " + std::to_string(elementNumber) + " on line " +
-                     std::to_string(line) + " of " + FilePhrase(fileName) + " is " +
+                     std::to_string(line) + " of " + NameOfInput(fileName) + " is " +
                      (known != nullptr ? known->name : "of a type gmsh does not define") + ". " +
                      ReadTypes;
   if (known != nullptr && known->pointOrLine)
@@ -64,7 +59,7 @@ std::string DescribeElementTypeRefusal(const std::string& builderText, const std
 
 std::string NameRecordPlace(const std::string& text, const std::string& fileName, unsigned line)
 {
-  return text + " (" + FilePhrase(fileName) +
+  return text + " (" + NameOfInput(fileName) +
          (line > 0 ? ", line " + std::to_string(line) : std::string()) + ")";
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The texts of the Gmsh reader's refusals: each names the file (or "the input" for a stream
-// read without a name), the place, the reason and what to do.
+// The texts of the Gmsh reader's refusals: each names the file (as NameOfInput does), the place,
+// the reason and what to do.
 
 // A header of another version than 2, or of a binary file; lineText is the header's line.
 std::string DescribeMeshFormatRefusal(const std::string& fileName, unsigned line,

@@ -3,24 +3,6 @@
 namespace
 {
 constexpr std::size_t BlockSize = 64 * 1024;
-
-// Adds the line ends in [first, last) to line; afterCR carries a CR across calls.
-void CountLines(const char* first, const char* last, std::uint64_t& line, bool& afterCR)
-{
-  for (const char* p = first; p != last; ++p)
-  {
-    if (*p == '\n')
-    {
-      line += afterCR ? 0 : 1;
-      afterCR = false;
-    }
-    else
-    {
-      line += *p == '\r' ? 1 : 0;
-      afterCR = *p == '\r';
-    }
-  }
-}
 } // namespace
 
 LineCountingBuffer::LineCountingBuffer(std::streambuf* source) : source(source), block(BlockSize)
@@ -30,10 +12,9 @@ LineCountingBuffer::LineCountingBuffer(std::streambuf* source) : source(source),
 
 std::uint64_t LineCountingBuffer::Line() const
 {
-  std::uint64_t line = blockLine;
-  bool afterCR = blockAfterCR;
-  CountLines(eback(), gptr(), line, afterCR);
-  return line;
+  LineEndCounter here = blockStart;
+  here.Count(eback(), gptr());
+  return here.Line();
 }
 
 LineCountingBuffer::int_type LineCountingBuffer::underflow()
@@ -42,7 +23,7 @@ LineCountingBuffer::int_type LineCountingBuffer::underflow()
   {
     return traits_type::to_int_type(*gptr());
   }
-  CountLines(eback(), egptr(), blockLine, blockAfterCR);
+  blockStart.Count(eback(), egptr());
   const std::streamsize got =
       source != nullptr ? source->sgetn(block.data(), std::streamsize(block.size())) : 0;
   if (got <= 0)
@@ -52,4 +33,43 @@ LineCountingBuffer::int_type LineCountingBuffer::underflow()
   }
   setg(block.data(), block.data(), block.data() + got);
   return traits_type::to_int_type(*gptr());
+}
+
+PassThroughLineCounter::int_type PassThroughLineCounter::uflow()
+{
+  const int_type c = source->sbumpc();
+  if (!traits_type::eq_int_type(c, traits_type::eof()))
+  {
+    taken.Count(traits_type::to_char_type(c));
+  }
+  return c;
+}
+
+bool TextLineReader::Next(std::string& line)
+{
+  if (restAt == std::string::npos)
+  {
+    if (!std::getline(in, line))
+    {
+      line.clear();
+      return false;
+    }
+    if (!line.empty() && line.back() == '\r')
+    {
+      line.pop_back();
+    }
+    const std::size_t cr = line.find('\r');
+    if (cr == std::string::npos)
+    {
+      return true;
+    }
+    rest.assign(line, cr + 1, std::string::npos);
+    restAt = 0;
+    line.resize(cr);
+    return true;
+  }
+  const std::size_t cr = rest.find('\r', restAt);
+  line.assign(rest, restAt, cr == std::string::npos ? std::string::npos : cr - restAt);
+  restAt = cr == std::string::npos ? std::string::npos : cr + 1;
+  return true;
 }

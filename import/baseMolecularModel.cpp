@@ -1,5 +1,7 @@
 #include "import/baseMolecularModel.h"
 
+#include "import/LineCountingBuffer.h"
+
 #include <streambuf>
 
 namespace GLW
@@ -8,35 +10,22 @@ namespace GLW
 namespace
 {
 
-// Passes the characters of another buffer through one at a time and counts the line ends taken,
-// so the line of any field is known without a second pass. It keeps no characters of its own:
-// the source is consumed exactly as far as the reading went, which the native reader's
-// LineCountingBuffer, reading ahead in blocks, does not promise.
-class PassThroughLineCounter : public std::streambuf
+bool IsBlankWithinLine(int c)
 {
-public:
-  explicit PassThroughLineCounter(std::streambuf* source) : source(source) {}
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
-  // From 1: the line of the next character.
-  std::size_t Line() const { return line; }
-
-protected:
-  int_type underflow() override { return source->sgetc(); }
-
-  int_type uflow() override
+// Whether more than blanks follows on the line of the next character; the blanks are taken.
+bool MoreOnTheLine(std::streambuf& text)
+{
+  using traits = std::streambuf::traits_type;
+  while (IsBlankWithinLine(text.sgetc()))
   {
-    const int_type c = source->sbumpc();
-    if (traits_type::eq_int_type(c, traits_type::to_int_type('\n')))
-    {
-      ++line;
-    }
-    return c;
+    text.sbumpc();
   }
-
-private:
-  std::streambuf* source;
-  std::size_t line = 1;
-};
+  const traits::int_type next = text.sgetc();
+  return !traits::eq_int_type(next, traits::eof()) && next != '\n' && next != '\r';
+}
 
 } // namespace
 
@@ -52,7 +41,14 @@ bool baseMolecularModel::Read(std::istream& in)
 
 bool baseMolecularModel::Read(std::istream& in, ReadStop& stop)
 {
+  RecordLayout layout;
+  return Read(in, stop, layout);
+}
+
+bool baseMolecularModel::Read(std::istream& in, ReadStop& stop, RecordLayout& layout)
+{
   stop = ReadStop{};
+  layout = RecordLayout{};
   if (in.fail())
   {
     stop.reason = ReadStop::UnusableStream;
@@ -63,6 +59,10 @@ bool baseMolecularModel::Read(std::istream& in, ReadStop& stop)
   counted.copyfmt(in);
   counted.clear(in.rdstate());
 
+  // The last record read when it was followed by more fields on its line, so that the record
+  // after it began on a line it shares.
+  RecordLayout shared;
+  bool beginsAfterAnother = false;
   for (;;)
   {
     counted >> std::ws;
@@ -70,7 +70,7 @@ bool baseMolecularModel::Read(std::istream& in, ReadStop& stop)
     {
       break;
     }
-    const std::size_t recordLine = lines.Line();
+    const std::size_t recordLine = static_cast<std::size_t>(lines.Line());
     // The index is read only to be dropped: files number their atoms, but nothing relies on it.
     unsigned long index = 0;
     atom record;
@@ -84,13 +84,27 @@ bool baseMolecularModel::Read(std::istream& in, ReadStop& stop)
         if (counted >> record.y)
         {
           atoms.push_back(record);
+          if (layout.line == 0)
+          {
+            const std::size_t endLine = static_cast<std::size_t>(lines.Line());
+            if (beginsAfterAnother && endLine != recordLine)
+            {
+              layout = shared;
+              layout.overrunLine = endLine;
+            }
+            beginsAfterAnother = MoreOnTheLine(lines);
+            if (beginsAfterAnother)
+            {
+              shared = RecordLayout{endLine, index, record.x, record.y, 0};
+            }
+          }
           continue;
         }
       }
     }
     // A number the end of the stream cut off counts as a record cut short.
     stop.reason = counted.eof() ? ReadStop::RecordCutShort : ReadStop::UnreadableField;
-    stop.line = counted.eof() ? recordLine : lines.Line();
+    stop.line = counted.eof() ? recordLine : static_cast<std::size_t>(lines.Line());
     stop.field = field;
     break;
   }

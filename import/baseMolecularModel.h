@@ -37,6 +37,23 @@ struct ReadStop
   const char* field = "";
 };
 
+// Where the records of a read do not stand one to a line: a record is followed by more fields
+// on its line, and a record that begins there runs over into a later line, as in a file of four
+// fields a line. The records are read all the same, three fields each; this says where the
+// lines tell otherwise. A file of all its records on one line, or of one field a line, is not
+// said to be so: its lines cut no record in two.
+struct RecordLayout
+{
+  // From 1: the line of the record followed by more fields on its line whose next record runs
+  // over into a later line (the first such pair); 0 when there is none.
+  std::size_t line = 0;
+  unsigned long index = 0;
+  double x = 0.0;
+  double y = 0.0;
+  // The line into which that next record runs over.
+  std::size_t overrunLine = 0;
+};
+
 // The atoms of one molecule file, in file order. Unrelated to the atoms of an FE project.
 class baseMolecularModel
 {
@@ -54,6 +71,8 @@ public:
   bool Read(std::istream& in);
   // The same, and says in `stop` where and why reading ended.
   bool Read(std::istream& in, ReadStop& stop);
+  // The same, and gives in `layout` where the records do not stand one to a line.
+  bool Read(std::istream& in, ReadStop& stop, RecordLayout& layout);
 
   std::vector<atom> atoms;
 };

@@ -49,11 +49,6 @@ const char* FamilyName(int shapeCode)
   }
 }
 
-[[noreturn]] void ThrowUnknownKey(long long key)
-{
-  throw std::invalid_argument("sought key " + std::to_string(key) + " not found in the  map");
-}
-
 // PID is read as any int: negating the smallest one must not overflow.
 int Negated(int value)
 {
@@ -95,16 +90,11 @@ bool cNTLDataReader::ReadLine()
 {
   lineParser.ClearError();
   ++lineCounter;
-  if (!std::getline(*input, currentLine))
+  if (!lines->Next(currentLine))
   {
     // Nothing of an earlier card can be taken for this one.
-    currentLine.clear();
     lineParser.SetText(currentLine.data(), 0);
     return false;
-  }
-  if (!currentLine.empty() && currentLine.back() == '\r')
-  {
-    currentLine.pop_back();
   }
   lineParser.SetText(currentLine.data(), currentLine.size());
   return true;
@@ -150,6 +140,7 @@ void cNTLDataReader::SkipCards(long long count)
 void cNTLDataReader::Read(std::istream& in)
 {
   input = &in;
+  lines.emplace(in);
   if (ReadPacketHeader() != 0)
   {
     throw std::runtime_error(ErrorPrefix + " first line of file is wrong :\n\n : " + "\"" +
@@ -188,11 +179,10 @@ void cNTLDataReader::Read(std::istream& in)
   endPacketMet = IT == 99;
   BuildElements();
   ReportStatus();
+  WarnOfMissingMaterials();
+  WarnOfUnsupportedPackets();
   // A later load of this run appends to the same log; what this one wrote must be there first.
-  if (log.is_open())
-  {
-    log.flush();
-  }
+  log.Flush();
 }
 
 void cNTLDataReader::ReadPacket()
@@ -260,7 +250,7 @@ void cNTLDataReader::ReadElement()
   lineParser >> NODES >> CONFIG >> PID;
   // NODES sizes what follows, so a card 1 that does not parse cannot be let through.
   CheckLine();
-  elementRecords.push_back(ElementRecord{ID, IV, PID, Negated(PID), {}, CONFIG});
+  elementRecords.push_back(ElementRecord{ID, IV, PID, Negated(PID), {}, CONFIG, lineCounter - 1});
   std::vector<unsigned>& nodeIDs = elementRecords.back().nodeIDs;
   // The IDs are stored as they are read: NODES is a hint, the cards are the data.
   nodeIDs.reserve(std::min<std::size_t>(NODES, 10));
@@ -382,29 +372,57 @@ std::size_t cNTLDataReader::ReservableEntries(int count) const
   return std::min(wanted, static_cast<std::size_t>(bytesLeft / MinimumPacketBytes));
 }
 
+void cNTLDataReader::OpenLog()
+{
+  logOpenTried = true;
+  const bool truncate = firstUnsupportedPacketOfRun;
+  firstUnsupportedPacketOfRun = false;
+  std::string reason;
+  if (!log.Open(LogFileName, truncate, reason))
+  {
+    AddWarning(std::string("Warning: the log ") + LogFileName +
+               " in the working directory was not written: " + reason +
+               "; the packets of unsupported types are read past without a copy");
+  }
+}
+
 void cNTLDataReader::ReadUnsupported()
 {
-  if (firstUnsupportedPacketOfRun)
+  if (!logOpenTried)
   {
-    firstUnsupportedPacketOfRun = false;
-    logOpenTried = true;
-    log.open(LogFileName, std::ios::out | std::ios::trunc);
+    OpenLog();
   }
-  else if (!logOpenTried)
+  if (unsupportedPackets++ == 0)
   {
-    logOpenTried = true;
-    log.open(LogFileName, std::ios::out | std::ios::app);
+    firstUnsupportedLine = lineCounter;
   }
-  log << LogSeparator << currentLine << '\n';
+  log.Write(LogSeparator);
+  log.Write(currentLine);
+  log.Write("\n");
   for (int k = 0; k < KC; ++k)
   {
     if (!ReadLine())
     {
       break;
     }
-    log << currentLine << '\n';
+    log.Write(currentLine);
+    log.Write("\n");
   }
   unsupportedTypes.insert(IT);
+}
+
+std::string cNTLDataReader::PlaceOf(std::uint32_t line) const
+{
+  return " (" + NameOfInput(GetFileName()) + ", line " + std::to_string(line) + ")";
+}
+
+void cNTLDataReader::ThrowUnknownKey(long long key, const ElementRecord& record,
+                                     const char* what) const
+{
+  const std::string number = std::to_string(key);
+  throw std::invalid_argument("sought key " + number + " not found in the  map: element " +
+                              std::to_string(record.ID) + " names " + what + " " + number +
+                              ", which no " + what + " packet gives" + PlaceOf(record.line));
 }
 
 CFiniteElementIsoparametricSolid* cNTLDataReader::MakeElement(const ElementRecord& record)
@@ -450,7 +468,7 @@ CFiniteElementIsoparametricSolid* cNTLDataReader::MakeElement(const ElementRecor
     const auto found = nodeTable.find(record.nodeIDs[i]);
     if (found == nodeTable.end())
     {
-      ThrowUnknownKey(record.nodeIDs[i]);
+      ThrowUnknownKey(record.nodeIDs[i], record, "node");
     }
     elementNodes[i] = project->nodes[static_cast<std::size_t>(found->second)];
   }
@@ -478,12 +496,20 @@ void cNTLDataReader::BuildElements()
         const auto property = propertyTable.find(record.PID);
         if (property == propertyTable.end())
         {
-          ThrowUnknownKey(record.PID);
+          ThrowUnknownKey(record.PID, record, "property");
         }
         materialNumber = property->second.IV;
       }
       const auto material = materialTable.find(materialNumber);
       made->material = material == materialTable.end() ? nullptr : material->second;
+      // PID 0 gives material 0, which files use for no material at all: only a material
+      // named otherwise and not made is warned of.
+      if (made->material == nullptr && materialNumber != 0)
+      {
+        const auto entry = missingMaterials.try_emplace(
+            materialNumber, MissingMaterial{0, record.line, material != materialTable.end()});
+        ++entry.first->second.elements;
+      }
     }
   }
   catch (...)
@@ -564,4 +590,43 @@ void cNTLDataReader::WarnOfMissingEntries()
     }
     AddWarning(text);
   }
+}
+
+void cNTLDataReader::WarnOfMissingMaterials()
+{
+  for (const auto& [number, missing] : missingMaterials)
+  {
+    const std::string why = missing.typeNotRead
+                                ? ", whose material packet is of a type not read (only 1, "
+                                  "isotropic, and 3, orthotropic, are)"
+                                : ", which no material packet gives";
+    AddWarning("Warning: " + CountOf(missing.elements, "element names", "elements name") +
+               " material " + std::to_string(number) + why + PlaceOf(missing.firstLine) +
+               (missing.elements == 1 ? "; it has no material"
+                                      : "; they have no material, the "
+                                        "first at that line"));
+  }
+}
+
+void cNTLDataReader::WarnOfUnsupportedPackets()
+{
+  if (unsupportedPackets == 0)
+  {
+    return;
+  }
+  std::string types;
+  for (const int type : unsupportedTypes)
+  {
+    types += (types.empty() ? "" : ", ") + std::to_string(type);
+  }
+  const bool one = unsupportedPackets == 1;
+  const std::string where = one ? "), at line " : "), the first at line ";
+  const std::string fate =
+      std::string(one ? "; it was skipped" : "; they were skipped") +
+      (log.IsOpen() ? std::string(" and copied to ") + LogFileName + " in the working directory"
+                    : std::string());
+  AddWarning("Warning: " + TheFile(GetFileName()) + " holds " +
+             CountOf(unsupportedPackets, "packet of a type", "packets of types") +
+             " this reader does not read (" + types + where + std::to_string(firstUnsupportedLine) +
+             fate);
 }

@@ -2,13 +2,15 @@
 
 #include "fe/CDenseMatrix.h"
 #include "import/CFEMProjectCreator.h"
+#include "import/LineCountingBuffer.h"
+#include "import/RegularFileLog.h"
 #include "import/cNTLCardParser.h"
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <istream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +56,8 @@ public:
     int negatedPID;
     std::vector<unsigned> nodeIDs;
     int CONFIG;
+    // The line of the packet's header card, so that a fault of the record can name it.
+    std::uint32_t line;
   };
 
 private:
@@ -81,6 +85,15 @@ private:
   void HandOverShapeFunctions();
   // Room for count entries when the rest of the input can hold them.
   std::size_t ReservableEntries(int count) const;
+  // Opens the log for the first unsupported packet of this reader; a warning says why not.
+  void OpenLog();
+  // " (FILE, line N)": where a record of the file stands.
+  std::string PlaceOf(std::uint32_t line) const;
+  [[noreturn]] void ThrowUnknownKey(long long key, const ElementRecord& record,
+                                    const char* what) const;
+  // Warnings for the elements whose material no packet made, and for the unsupported packets.
+  void WarnOfMissingMaterials();
+  void WarnOfUnsupportedPackets();
 
   CDenseMatrix coordinates;
   int IT = 0;
@@ -93,6 +106,8 @@ private:
   int N4 = 0;
   int N5 = 0;
   std::istream* input = nullptr;
+  // Lines of the input, ended by LF, CR LF or a lone CR.
+  std::optional<TextLineReader> lines;
   std::string currentLine;
   cNTLCardParser lineParser;
   int expectedNodes = 0;
@@ -108,10 +123,21 @@ private:
   // Owned until handed over to the project at the end of the load.
   std::map<std::string, CShapeFunctions*> shapeFunctionTable;
   std::vector<ElementRecord> elementRecords;
-  std::ofstream log;
+  RegularFileLog log;
   // Whether this reader has opened (or failed to open) the log; a failed open is not retried.
   bool logOpenTried = false;
   std::set<int> unsupportedTypes;
+  std::size_t unsupportedPackets = 0;
+  std::uint32_t firstUnsupportedLine = 0;
+  // Per material number that no packet made (or made of a type not read): the elements naming
+  // it and the line of the first one's packet.
+  struct MissingMaterial
+  {
+    std::size_t elements;
+    std::uint32_t firstLine;
+    bool typeNotRead;
+  };
+  std::map<int, MissingMaterial> missingMaterials;
   // Node list of the element being made, kept to spare an allocation per element.
   std::vector<CNode*> elementNodes;
 };

@@ -3,6 +3,7 @@
 
 #include "fe/CFEMProject1.h"
 #include "fe/CFE_Equation.h"
+#include "fe/CFiniteElement.h"
 #include "fe/CLargeMatrix.h"
 #include "fe/CMatrixArena.h"
 #include "fe/CNode.h"
@@ -22,6 +23,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace
@@ -119,13 +121,32 @@ std::unique_ptr<CFEMProject1> Load(const Options& options)
 {
   std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(FileTypeOf(options.format)));
   // A model may come through a pipe (fesolve <(zcat model.txt.gz), fesolve /dev/stdin).
-  creator->LoadFromFile(options.file, InputKinds::FilesAndPipes);
+  LoadModelFile(*creator, options.file, FileTypeOf(options.format), InputKinds::FilesAndPipes);
   // What the reader dropped is said, but the model that was read is still solved.
   for (const std::string& warning : creator->GetWarnings())
   {
     std::cerr << warning << std::endl;
   }
   return std::unique_ptr<CFEMProject1>(creator->GetProject());
+}
+
+// The materials of the project's table and those its elements carry, each once: a neutral
+// file's materials are its elements' alone.
+std::size_t MaterialCount(const CFEMProject1& project)
+{
+  std::set<const CMaterial*> materials;
+  for (const auto& entry : project.materials)
+  {
+    materials.insert(entry.second);
+  }
+  for (const CFiniteElement* element : project.elements)
+  {
+    if (element->material != nullptr)
+    {
+      materials.insert(element->material);
+    }
+  }
+  return materials.size();
 }
 
 void PrintSummary(const CFEMProject1& project)
@@ -149,8 +170,7 @@ void PrintSummary(const CFEMProject1& project)
     }
   }
   std::cout << "nodes=" << project.nodes.size() << " elements=" << project.elements.size()
-            << " materials=" << project.materials.size()
-            << " nodefields=" << project.nodeData.size()
+            << " materials=" << MaterialCount(project) << " nodefields=" << project.nodeData.size()
             << " elementfields=" << project.elementData.size()
             << " equations=" << project.equations.size() << " bounds=" << low[0] << ',' << high[0]
             << ',' << low[1] << ',' << high[1] << ',' << low[2] << ',' << high[2] << std::endl;

@@ -268,6 +268,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, FesolveThreads,
 
 #endif
 
+// A native file given to the Gmsh reader: the refusal ends with the option that reads it.
+TEST(Fesolve, FileOfAnotherFormatIsRefusedWithTheOptionThatReadsIt)
+{
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " --format gmsh " + Cube);
+  EXPECT_EQ(run.status, 1);
+  const std::string hint = "Hint: the file " + Cube +
+                           " looks like a native Korvan file (its first line is 'title cube'), "
+                           "but was read as \"Gmsh format\": choose \"Native Korvan format\" in "
+                           "the file-type box of the open dialog, or --format native for "
+                           "fesolve.\n";
+  ASSERT_GE(run.err.size(), hint.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - hint.size()), hint);
+}
+
 // Mesh and neutral files carry no equation: they are summarised and not solved.
 TEST(Fesolve, SummarisesMeshAndNeutralFilesWithoutSolving)
 {
@@ -283,7 +297,8 @@ TEST(Fesolve, SummarisesMeshAndNeutralFilesWithoutSolving)
   const ProcessResult patran = Execute(std::string(FESOLVE_PATH) + " --format patran --summary " +
                                        KORVAN_TEST_DATA "/patran/block_e16.out");
   ASSERT_EQ(patran.status, 0) << patran.err;
-  EXPECT_NE(patran.out.find("nodes=9 elements=2 materials=0 nodefields=0 elementfields=0 "
+  // Element 1 takes material 1 through property 1, element 2 material 2 by its PID -2.
+  EXPECT_NE(patran.out.find("nodes=9 elements=2 materials=2 nodefields=0 elementfields=0 "
                             "equations=0 bounds="),
             std::string::npos);
   EXPECT_EQ(patran.out.find("solving"), std::string::npos);

@@ -123,7 +123,7 @@ struct ElementErrorCase
 std::string TypeRefusal(const std::string& builderText, const std::string& what,
                         const std::string& hint)
 {
-  return builderText + ": element 2 on line 13 of the input is " + what +
+  return builderText + ": element 2 on line 13 of the file is " + what +
          ". This reader reads types 2 (a 3-node triangle), 3 (a 4-node quadrangle), 4 (a 4-node "
          "tetrahedron) and 5 (an 8-node hexahedron)." +
          hint;

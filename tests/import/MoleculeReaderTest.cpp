@@ -1,5 +1,7 @@
 #include "import/baseMolecularModel.h"
 
+#include "import/MoleculeFileReport.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -94,6 +96,16 @@ const ReadCase readCases[] = {
      0,
      ""},
     {"NegativeCoordinates", "1 1.5 -2.0", {{1.5, -2.0}}, true, Stop::None, 0, ""},
+    {"LoneCrLines", "1 0.5 0.25\r2 1.0 0.75\r3 2.0 1.5\r", threeAtoms, true, Stop::None, 0, ""},
+    // The record begins on line 3 and its unreadable y stands on line 4: the field's line is
+    // the one named.
+    {"WordAfterLoneCrLines",
+     "1 0.5 0.25\r\r2 1.0\rz\r",
+     {{0.5, 0.25}},
+     false,
+     Stop::UnreadableField,
+     4,
+     "y"},
 };
 
 class MoleculeReadTest : public testing::TestWithParam<ReadCase>
@@ -182,6 +194,62 @@ TEST(MoleculeReader, CountsLinesAcrossALongFile)
   EXPECT_EQ(Stop::UnreadableField, stop.reason);
   EXPECT_EQ(20001u, stop.line);
   EXPECT_STREQ("y", stop.field);
+}
+
+struct LayoutCase
+{
+  const char* name;
+  const char* text;
+  // The record followed by more fields on its line, and the line its successor runs into; 0
+  // for records whose lines cut none in two.
+  std::size_t line;
+  unsigned long index;
+  double x;
+  double y;
+  std::size_t overrunLine;
+};
+
+TEST(MoleculeReader, SaysWhereRecordsDoNotStandOneToALine)
+{
+  const LayoutCase cases[] = {
+      {"FourFieldsALine", "1 0 0 0\n2 1 0 0\n3 2 0 0\n", 1, 1, 0.0, 0.0, 2},
+      {"FourFieldsALineLoneCr", "1 0 0 0\r2 1 0 0\r3 2 0 0\r", 1, 1, 0.0, 0.0, 2},
+      {"FourFieldsAfterGoodLines", "1 0.5 0.25\n2 1.0 0.75\n3 2 1.5 7\n4 3 2 0\n", 3, 3, 2.0, 1.5,
+       4},
+      {"OneALine", "1 0.5 0.25\n2 1.0 0.75\n", 0, 0, 0.0, 0.0, 0},
+      {"AllOnOneLine", "1 0.5 0.25 2 1.0 0.75 3 2.0 1.5", 0, 0, 0.0, 0.0, 0},
+      {"TwoRecordsALine", "1 0 0 2 1 1\n3 2 2 4 3 3\n", 0, 0, 0.0, 0.0, 0},
+      {"OneFieldALine", "1\n0.5\n0.25\n2\n1.0\n0.75\n", 0, 0, 0.0, 0.0, 0},
+  };
+  for (const LayoutCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.text);
+    GLW::baseMolecularModel model;
+    GLW::ReadStop stop;
+    GLW::RecordLayout layout;
+    EXPECT_TRUE(model.Read(in, stop, layout));
+    EXPECT_EQ(c.line, layout.line);
+    EXPECT_EQ(c.index, layout.index);
+    EXPECT_EQ(c.x, layout.x);
+    EXPECT_EQ(c.y, layout.y);
+    EXPECT_EQ(c.overrunLine, layout.overrunLine);
+    EXPECT_EQ(c.line == 0, RecordLayoutWarning("m.atm", layout).empty());
+  }
+}
+
+TEST(MoleculeReader, FourFieldsALineAreWarnedOfWithTheFirstSuchRecord)
+{
+  std::istringstream in("1 0.5 -2 0\n2 1.25 3 0\n");
+  GLW::baseMolecularModel model;
+  GLW::ReadStop stop;
+  GLW::RecordLayout layout;
+  model.Read(in, stop, layout);
+  EXPECT_EQ(RecordLayoutWarning("four.atm", layout),
+            "Warning: the records of the file four.atm do not stand one to a line: the record at "
+            "line 1 (index 1, x 0.5, y -2) is followed by more fields on its line, and the record "
+            "after it runs over into line 2. Every three fields are read as one record, index x y, "
+            "whatever the lines, so a file of four fields a line (index x y z) is read shifted.");
 }
 
 struct FileCase

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -157,9 +159,13 @@ TEST_F(PatranReaderTest, MalformedFilesThrowTheirErrors)
        Thrown::Runtime, badLine + "8: \"\" "},
       {"unknown node ID",
        Prelude(2, 1) + Node(101, "0 0 0") + Node(205, "1 0 0") + Element(1, 3, 0, "101 205 300", 3),
-       Thrown::InvalidArgument, "sought key 300 not found in the  map"},
+       Thrown::InvalidArgument,
+       "sought key 300 not found in the  map: element 1 names node 300, which no node packet "
+       "gives (the file, line 11)"},
       {"unknown property", Prelude(3, 2) + Triangle + Element(2, 3, 7, "1 2 3", 3),
-       Thrown::InvalidArgument, "sought key 7 not found in the  map"},
+       Thrown::InvalidArgument,
+       "sought key 7 not found in the  map: element 2 names property 7, which no property packet "
+       "gives (the file, line 17)"},
   };
   for (const ErrorCase& c : cases)
   {
@@ -268,27 +274,50 @@ TEST_P(PatranLayoutTest, BothLayoutsReadTheSameModel)
   EXPECT_EQ(out.str(), "");
 }
 
-TEST_P(PatranLayoutTest, CarriageReturnLineFeedReadsAsLineFeed)
+// Every line end a reader counts (CR LF, a lone CR) reads as LF does, and places a fault on
+// the same line.
+TEST_P(PatranLayoutTest, CarriageReturnLineEndsReadAsLineFeed)
 {
-  std::string text = ReadFile(DataDir + GetParam());
-  std::string crlf;
-  for (const char c : text)
-  {
-    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  }
+  const std::string text = ReadFile(DataDir + GetParam());
   const auto lf = Load(text);
-  const auto dos = Load(crlf);
-  EXPECT_EQ(dos->title, "Block of two elements");
-  ASSERT_EQ(dos->nodes.size(), lf->nodes.size());
-  for (std::size_t i = 0; i < lf->nodes.size(); ++i)
+  for (const char* end : {"\r\n", "\r"})
   {
-    for (unsigned k = 0; k < 3; ++k)
+    SCOPED_TRACE(end[1] == '\n' ? "CR LF" : "lone CR");
+    std::string other;
+    for (const char c : text)
     {
-      EXPECT_EQ(dos->nodes[i]->coordinates(k, 0), lf->nodes[i]->coordinates(k, 0));
+      other += c == '\n' ? std::string(end) : std::string(1, c);
+    }
+    const auto read = Load(other);
+    EXPECT_EQ(read->title, "Block of two elements");
+    ASSERT_EQ(read->nodes.size(), lf->nodes.size());
+    for (std::size_t i = 0; i < lf->nodes.size(); ++i)
+    {
+      for (unsigned k = 0; k < 3; ++k)
+      {
+        EXPECT_EQ(read->nodes[i]->coordinates(k, 0), lf->nodes[i]->coordinates(k, 0));
+      }
+    }
+    ASSERT_EQ(read->elements.size(), 2u);
+    EXPECT_EQ(err.str(), "");
+    // A short node card on line 6, as the LF file would place it.
+    const std::string shortCard = Prelude(1, 0) + Header(1, 7, 0, 2) + "1.0 2.0\n1G\n";
+    std::string faulty;
+    for (const char c : shortCard)
+    {
+      faulty += c == '\n' ? std::string(end) : std::string(1, c);
+    }
+    try
+    {
+      Load(faulty);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+      EXPECT_EQ(std::string(e.what()),
+                "\nError reading neutral file : Bad line nr 6: \"1.0 2.0\" ");
     }
   }
-  ASSERT_EQ(dos->elements.size(), 2u);
-  EXPECT_EQ(err.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(PatranFiles, PatranLayoutTest,
@@ -730,6 +759,158 @@ TEST_F(PatranReaderTest, FilesThatCannotBeOpenedAreRefusedWithTheReason)
       EXPECT_EQ(e.what(), c.message);
     }
     EXPECT_EQ(reader->GetProject(), nullptr);
+  }
+}
+
+// The log's name leads elsewhere than to a regular file: the load goes on, nothing is written
+// there and a warning says why. Each case runs in a child that an alarm ends, so that a read
+// blocked on the name fails the test in seconds instead of hanging it.
+TEST_F(PatranReaderTest, LogThatCannotBeWrittenSafelyIsLeftAloneAndWarnedOf)
+{
+  struct Case
+  {
+    const char* name;
+    // Puts something at "UnsupportedPkg.log"; may keep a descriptor open in fd.
+    void (*make)(int& fd);
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"link to a file",
+       [](int&)
+       {
+         std::ofstream("target.txt") << "kept\n";
+         symlink("target.txt", "UnsupportedPkg.log");
+       },
+       "it is a symbolic link, which is not followed"},
+      {"link to nothing", [](int&) { symlink("created.txt", "UnsupportedPkg.log"); },
+       "it is a symbolic link, which is not followed"},
+      {"FIFO without a reader", [](int&) { mkfifo("UnsupportedPkg.log", 0600); },
+       "it is a FIFO, not a regular file"},
+      {"FIFO with a reader",
+       [](int& fd)
+       {
+         mkfifo("UnsupportedPkg.log", 0600);
+         fd = open("UnsupportedPkg.log", O_RDONLY | O_NONBLOCK);
+       },
+       "it is a FIFO, not a regular file"},
+      {"directory", [](int&) { std::filesystem::create_directory("UnsupportedPkg.log"); },
+       "it is a directory, not a regular file"},
+      {"file without write permission",
+       [](int&)
+       {
+         std::ofstream("UnsupportedPkg.log") << "kept\n";
+         chmod("UnsupportedPkg.log", 0444);
+       },
+       "Permission denied"},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // Root writes any file.
+    if (c.reason == "Permission denied" && geteuid() == 0)
+    {
+      continue;
+    }
+    const std::vector<std::string> warnings = {
+        "Warning: the log UnsupportedPkg.log in the working directory was not written: " +
+            c.reason + "; the packets of unsupported types are read past without a copy",
+        "Warning: the file holds 1 packet of a type this reader does not read (6), at line 5; it "
+        "was skipped"};
+    EXPECT_EXIT(
+        {
+          alarm(10);
+          int fd = -1;
+          c.make(fd);
+          std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+          std::istringstream in(Prelude(1, 0) + Header(6, 1, 0, 1) + "card\n" + Node(4, "1 2 3"));
+          reader->Read(in);
+          std::unique_ptr<CFEMProject1> project(reader->GetProject());
+          std::string fault;
+          char byte = 0;
+          if (fd >= 0 && read(fd, &byte, 1) > 0)
+          {
+            fault += "the FIFO was written to; ";
+          }
+          if (std::filesystem::exists("target.txt") && ReadFile("target.txt") != "kept\n")
+          {
+            fault += "the linked file was written; ";
+          }
+          if (std::filesystem::exists("created.txt"))
+          {
+            fault += "the link was followed; ";
+          }
+          if (project->nodes.size() != 1)
+          {
+            fault += "the load did not go on; ";
+          }
+          for (const std::string& warning : reader->GetWarnings())
+          {
+            if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+            {
+              fault += "unexpected: " + warning + "; ";
+            }
+          }
+          if (reader->GetWarnings().size() != warnings.size())
+          {
+            fault += "not all warnings given; ";
+          }
+          std::cerr.rdbuf(savedErr);
+          std::cerr << fault;
+          std::filesystem::current_path(previous);
+          std::error_code ignored;
+          std::filesystem::remove_all(directory, ignored);
+          std::exit(fault.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+TEST_F(PatranReaderTest, SkippedPacketsAndMissingMaterialsAreWarnedOfWithTheirPlace)
+{
+  const std::string path = (directory / "skips.out").string();
+  std::string material2 = Header(3, 5, 2, 1) + "1.0\n";
+  std::ofstream(path) << Prelude(3, 3) + Header(6, 1, 0, 1) + "a\n" + Header(7, 2, 0, 0) +
+                             Header(6, 3, 0, 0) + material2 + Triangle +
+                             Element(2, 3, -4, "1 2 3", 3) + Element(3, 3, -5, "1 2 3", 3) +
+                             Element(4, 3, -4, "1 2 3", 3) + Header(99, 0, 0, 1);
+  std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+  reader->LoadFromFile(path);
+  std::unique_ptr<CFEMProject1> project(reader->GetProject());
+  ASSERT_EQ(project->elements.size(), 4u);
+  EXPECT_EQ(reader->GetWarnings(),
+            (std::vector<std::string>{
+                "Warning: 1 element names material 1, which no material packet gives (" + path +
+                    ", line 20); it has no material",
+                "Warning: 2 elements name material 4, which no material packet gives (" + path +
+                    ", line 23); they have no material, the first at that line",
+                "Warning: 1 element names material 5, whose material packet is of a type not read "
+                "(only 1, isotropic, and 3, orthotropic, are) (" +
+                    path + ", line 26); it has no material",
+                "Warning: the file " + path +
+                    " holds 3 packets of types this reader does not read (6, 7), the first at line "
+                    "5; they were skipped and copied to UnsupportedPkg.log in the working "
+                    "directory"}));
+  // The status line of the logger stays as it was.
+  EXPECT_NE(out.str().find("-status of NTL : There where unsupported package types :{6, 7, } \n"),
+            std::string::npos);
+}
+
+TEST_F(PatranReaderTest, UnknownNodeIsNamedWithTheFileAndThePacketLine)
+{
+  const std::string path = (directory / "unknown node.out").string();
+  std::ofstream(path) << Prelude(2, 1) + Node(101, "0 0 0") + Node(205, "1 0 0") +
+                             Element(1, 3, 0, "101 205 99", 3);
+  try
+  {
+    LoadFile(path);
+    ADD_FAILURE() << "no exception";
+  }
+  catch (const std::invalid_argument& e)
+  {
+    EXPECT_EQ(std::string(e.what()), "sought key 99 not found in the  map: element 1 names node "
+                                     "99, which no node packet gives (" +
+                                         path + ", line 11)");
   }
 }
 

@@ -7,19 +7,15 @@
 namespace GLW
 {
 struct ReadStop;
-}
+struct RecordLayout;
+} // namespace GLW
 
-// What a molecule load says about its file: the refusal by size before reading, the message for
-// a file without a readable atom, and the warning for a file read only in part.
+// What a molecule load says about its file: the atoms its size promises before it is read, the
+// message for a file without a readable atom, and the warnings for a file read only in part or
+// whose records do not stand one to a line.
 
 // The atoms a molecule file of this many bytes is taken to hold before it is read.
 std::uint64_t AtomsEstimatedFromFileSize(std::uint64_t bytes);
-
-// Empty when the spheres of the atoms estimated from the size fit the budget; else "Cannot load
-// FILE: a file of X holds some N atoms or more, whose spheres would need Y, more than the Z this
-// machine allows for one load".
-std::string MoleculeFileSizeRefusal(const std::string& fileName, std::uint64_t bytes,
-                                    std::uint64_t budget);
 
 // Why no atom could be read from the file, naming the file and the line where reading stopped.
 std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& stop);
@@ -28,3 +24,7 @@ std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& sto
 // text naming the file, the line that stopped reading and the atoms read before it.
 std::string PartialReadWarning(const std::string& fileName, const GLW::ReadStop& stop,
                                std::size_t atoms);
+
+// Empty when every record stood on a line of its own; else a "Warning:" text naming the file,
+// the first record that did not (its line and its three fields) and how the records were read.
+std::string RecordLayoutWarning(const std::string& fileName, const GLW::RecordLayout& layout);

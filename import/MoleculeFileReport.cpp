@@ -1,11 +1,10 @@
-#include "gui/MoleculeFileReport.h"
+#include "import/MoleculeFileReport.h"
 
-#include "Vtk/VtkMolecule/MoleculeSpheres.h"
-#include "fe/CMemoryBudget.h"
 #include "fe/MessageText.h"
 #include "import/baseMolecularModel.h"
 
 #include <cstring>
+#include <sstream>
 
 namespace
 {
@@ -25,26 +24,20 @@ std::string FieldFault(const GLW::ReadStop& stop, const char* record)
   return "the " + field + " of " + record + (index ? " is not a whole number" : " is not a number");
 }
 
+// A coordinate as the message shows it: short, and exact for the decimals of an ordinary file.
+std::string Shown(double value)
+{
+  std::ostringstream text;
+  text.precision(15);
+  text << value;
+  return text.str();
+}
+
 } // namespace
 
 std::uint64_t AtomsEstimatedFromFileSize(std::uint64_t bytes)
 {
   return bytes / BytesPerRecord;
-}
-
-std::string MoleculeFileSizeRefusal(const std::string& fileName, std::uint64_t bytes,
-                                    std::uint64_t budget)
-{
-  const std::uint64_t atoms = AtomsEstimatedFromFileSize(bytes);
-  const std::uint64_t spheres = MoleculeSpheresBytes(static_cast<std::size_t>(atoms));
-  if (spheres <= budget)
-  {
-    return std::string();
-  }
-  return "Cannot load " + QuoteFileName(fileName) + ": a file of " +
-         CMemoryBudget::Describe(bytes) + " holds some " + std::to_string(atoms) +
-         " atoms or more, whose spheres would need " + CMemoryBudget::Describe(spheres) +
-         ", more than the " + CMemoryBudget::Describe(budget) + " this machine allows for one load";
 }
 
 std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& stop)
@@ -84,4 +77,20 @@ std::string PartialReadWarning(const std::string& fileName, const GLW::ReadStop&
     break;
   }
   return std::string();
+}
+
+std::string RecordLayoutWarning(const std::string& fileName, const GLW::RecordLayout& layout)
+{
+  if (layout.line == 0)
+  {
+    return std::string();
+  }
+  const std::string record = "the record at line " + std::to_string(layout.line) + " (index " +
+                             std::to_string(layout.index) + ", x " + Shown(layout.x) + ", y " +
+                             Shown(layout.y) + ")";
+  const std::string where = record + " is followed by more fields on its line, and the record " +
+                            "after it runs over into line " + std::to_string(layout.overrunLine);
+  return "Warning: the records of " + TheFile(fileName) + " do not stand one to a line: " + where +
+         ". Every three fields are read as one record, index x y, whatever the lines, so a file "
+         "of four fields a line (index x y z) is read shifted.";
 }

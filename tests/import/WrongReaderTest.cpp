@@ -1,0 +1,178 @@
+#include "import/CFEMProjectCreator.h"
+#include "import/CreateFileCreator.h"
+#include "import/ModelFileLookAlike.h"
+
+#include "fe/CFEMProject1.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include <unistd.h>
+
+namespace
+{
+
+struct TypedFile
+{
+  const char* name;
+  int fileType;
+  std::string path;
+  // The advice a refusal of it by another reader ends with, after "was read as \"...\"".
+  std::string lookAlike;
+  std::string choice;
+};
+
+const TypedFile Files[] = {
+    {"Native", NativeFileType, KORVAN_TEST_DATA "/native/cube_uniaxial.txt",
+     "looks like a native Korvan file (its first line is 'title cube')",
+     "choose \"Native Korvan format\" in the file-type box of the open dialog, or --format native "
+     "for fesolve."},
+    {"Gmsh", GmshFileType, KORVAN_TEST_DATA "/gmsh/hex_box.msh",
+     "looks like a Gmsh mesh file (its first line is '$MeshFormat')",
+     "choose \"Gmsh format\" in the file-type box of the open dialog, or --format gmsh for "
+     "fesolve."},
+    {"Patran", PatranFileType, KORVAN_TEST_DATA "/patran/block_e16.out",
+     "looks like a Patran neutral file (its first line is '25       0       0       1       0    "
+     "   0       0       0       0')",
+     "choose \"Patran NTL format\" in the file-type box of the open dialog, or --format patran "
+     "for fesolve."},
+};
+
+const char* const BoxNames[] = {"Native Korvan format", "Gmsh format", "Patran NTL format"};
+
+// What the reader alone says of the file, without the advice.
+std::string ReadersOwnRefusal(const std::string& path, int fileType)
+{
+  std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(fileType));
+  try
+  {
+    creator->LoadFromFile(path);
+  }
+  catch (const std::exception& e)
+  {
+    return e.what();
+  }
+  return std::string();
+}
+
+// Each reader given each file: its own type loads, the other two are refused with the reader's
+// text followed by the type the file looks like and how to choose it.
+TEST(WrongReader, RefusalNamesTheTypeTheFileLooksLike)
+{
+  // The readers' progress and status texts are not what is tested.
+  std::ostringstream quiet;
+  std::streambuf* const savedOut = std::cout.rdbuf(quiet.rdbuf());
+  for (const TypedFile& file : Files)
+  {
+    for (const int readAs : {NativeFileType, GmshFileType, PatranFileType})
+    {
+      SCOPED_TRACE(std::string(file.name) + " read as " + BoxNames[readAs]);
+      std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(readAs));
+      if (readAs == file.fileType)
+      {
+        EXPECT_NO_THROW(LoadModelFile(*creator, file.path, readAs));
+        EXPECT_NE(creator->GetProject(), nullptr);
+        delete creator->GetProject();
+        continue;
+      }
+      const std::string own = ReadersOwnRefusal(file.path, readAs);
+      ASSERT_FALSE(own.empty());
+      try
+      {
+        LoadModelFile(*creator, file.path, readAs);
+        ADD_FAILURE() << "no exception";
+      }
+      catch (const std::runtime_error& e)
+      {
+        EXPECT_EQ(std::string(e.what()), own + (own.back() == '\n' ? "" : "\n") +
+                                             "Hint: the file " + file.path + " " + file.lookAlike +
+                                             ", but was read as \"" + BoxNames[readAs] +
+                                             "\": " + file.choice);
+      }
+      EXPECT_EQ(creator->GetProject(), nullptr);
+    }
+  }
+  std::cout.rdbuf(savedOut);
+}
+
+// A file refused by the reader of its own type, or one that looks like no type, keeps the
+// reader's text alone.
+TEST(WrongReader, OtherRefusalsAreLeftAsTheReaderGaveThem)
+{
+  char pattern[] = "/tmp/korvan-wrong-reader-XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string path = pattern;
+  struct Case
+  {
+    const char* name;
+    const char* text;
+    int readAs;
+  };
+  const Case cases[] = {
+      {"native file with a fault further on", "title cube\nx atomtypes\n", NativeFileType},
+      {"gmsh file with a fault further on", "$MeshFormat\n9 0 8\n$EndMeshFormat\n", GmshFileType},
+      {"letters read as Patran", "hello\n", PatranFileType},
+      {"a 25 among words read as native", "25 cubes\n", NativeFileType},
+      {"empty file read as Gmsh", "", GmshFileType},
+  };
+  std::ostringstream quiet;
+  std::streambuf* const savedOut = std::cout.rdbuf(quiet.rdbuf());
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path) << c.text;
+    const std::string own = ReadersOwnRefusal(path, c.readAs);
+    ASSERT_FALSE(own.empty());
+    std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(c.readAs));
+    try
+    {
+      LoadModelFile(*creator, path, c.readAs);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::exception& e)
+    {
+      EXPECT_EQ(std::string(e.what()), own);
+    }
+  }
+  std::cout.rdbuf(savedOut);
+  std::remove(path.c_str());
+}
+
+TEST(WrongReader, FirstLinesThatPlainlyBeginAType)
+{
+  struct Case
+  {
+    const char* line;
+    int type;
+  };
+  const Case cases[] = {
+      {"$MeshFormat", GmshFileType},
+      {"$MeshFormat 2.2 0 8", GmshFileType},
+      {"title cube", NativeFileType},
+      {"title", NativeFileType},
+      {"25       0       0       1       0       0       0       0       0", PatranFileType},
+      {"25 0 0 1 0 0 0 0 0", PatranFileType},
+      {"25 0", PatranFileType},
+      {"25", -1},
+      {"25 0 x", -1},
+      {"26 0 0 1 9 2 1 1 0", -1},
+      {"titles cube", -1},
+      {"$Nodes", -1},
+      {"", -1},
+  };
+  for (const Case& c : cases)
+  {
+    EXPECT_EQ(LookAlikeFileType(c.line), c.type) << c.line;
+  }
+}
+
+} // namespace
