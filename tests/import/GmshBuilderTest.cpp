@@ -51,12 +51,13 @@ TEST(GmshBuilder, NodeNumbersMapToFilePositions)
   EXPECT_TRUE(element->DOFs.empty());
 }
 
-TEST(GmshBuilder, RepeatedNodeNumberTakesLastRecord)
+// A second record of a number would leave the elements on it to whichever came last.
+TEST(GmshBuilder, RepeatedNodeNumberIsRefusedBeforeItsNodeIsMade)
 {
   GmshLoad load;
-  load.Read(GmshFile("1 0 0 0\n2 1 0 0\n3 0 1 0\n2 5 5 5\n", "1 2 0 1 2 3\n"));
-  ASSERT_EQ(load.project->nodes.size(), 4u);
-  EXPECT_EQ(load.project->elements[0]->nodes[1], load.project->nodes[3]);
+  EXPECT_NE(load.ReadError(GmshFile("1 0 0 0\n2 1 0 0\n3 0 1 0\n2 5 5 5\n", "1 2 0 1 2 3\n")), "");
+  EXPECT_EQ(load.project->nodes.size(), 3u);
+  EXPECT_TRUE(load.project->elements.empty());
 }
 
 TEST(GmshBuilder, OneFamilyObjectPerGmshTypeHandedToProject)
