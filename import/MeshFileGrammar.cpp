@@ -221,8 +221,9 @@ DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionC
 
   nameText = +~qi::standard::char_("\"\r\n");
   nameText.name("a string tag holds a name between its double quotes");
-  closingQuote = qi::lit('"');
-  closingQuote.name("a string tag ends with a double quote on its own line; this one has none");
+  // Refused where the quote is missing, at the end of the name's line.
+  closingQuote = qi::lit('"') | qi::raw[qi::eps][phx::bind(&DataSectionsGrammar::RefuseUnclosedName,
+                                                           this, qi::_1, qi::_pass)];
   stringTag = qi::lit('"') > nameText > closingQuote;
   stringTag.name("the string tags are names in double quotes, as many as their count says");
   realTag = Real;
@@ -338,6 +339,18 @@ void DataSectionsGrammar::AddValue(const boost::iterator_range<const char*>& tex
   }
 }
 
+void DataSectionsGrammar::RefuseUnclosedName(const boost::iterator_range<const char*>& here,
+                                             bool& matched) const
+{
+  // A file cut inside the name is cut inside its section.
+  matched = false;
+  if (here.begin() != counts->GetEnd())
+  {
+    throw MisshapenRecord(
+        {here.begin(), "a string tag ends with a double quote on its own line; this one has none"});
+  }
+}
+
 void DataSectionsGrammar::RefuseWordOfLine(const char* stop) const
 {
   const char* at = stop;
@@ -365,6 +378,7 @@ void DataSectionsGrammar::EndDataLine(const boost::iterator_range<const char*>& 
   // A file cut inside its last line is read up to that line, as a file cut elsewhere is.
   if (valuesRead < lineValueCount && counts->CutByEndOfInput(read.end()))
   {
+    lineCut = true;
     matched = false;
     return;
   }
@@ -386,6 +400,7 @@ void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const c
   }
   if (counts->CutByEndOfInput(read.end()))
   {
+    lineCut = true;
     matched = false;
     return;
   }

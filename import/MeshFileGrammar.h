@@ -147,6 +147,8 @@ public:
   const char* GetRecordStart() const { return recordStart; }
   // The keyword of the known section being read, such as "$NodeData"; null between sections.
   const char* GetOpenSection() const { return openSection; }
+  // Whether a data line stopped at the end of the input, short of its values.
+  bool IsLineCutByEndOfInput() const { return lineCut; }
 
 private:
   using Iterator = MeshGrammar::Iterator;
@@ -170,6 +172,8 @@ private:
   bool WantsValue() const { return valuesRead < lineValueCount; }
   // Throws MisshapenRecord for a value that is not a whole word, such as "1,5".
   void AddValue(const boost::iterator_range<const char*>& text);
+  // Throws MisshapenRecord for a name whose line ends before its closing quote.
+  void RefuseUnclosedName(const boost::iterator_range<const char*>& here, bool& matched) const;
   // Throws MisshapenRecord for a word that is not a number where a value of the line must
   // stand; does nothing at the line's end.
   void RefuseWordOfLine(const char* stop) const;
@@ -207,6 +211,7 @@ private:
   DataFieldBuilder* builder;
   const char* recordStart = nullptr;
   const char* openSection = nullptr;
+  bool lineCut = false;
   MeshSectionCounts* counts;
   // The count of the tag list being read.
   unsigned tagCount = 0;

@@ -151,10 +151,11 @@ unsigned LineOf(const char* begin, const char* end, const char* at)
   return at == nullptr ? 0 : LocateInText(begin, end, at).line;
 }
 
-// Whether the input ends on the line of `at` without a line end: a file cut short there.
-bool CutOnLine(const char* at, const char* end)
+// Whether a failure at `at` in the data sections is the end of a file cut short: nothing but
+// white space follows, or a data line that the end of the input cut.
+bool CutByEndOfInput(const MeshFileGrammar& grammar, const char* at, const char* end)
 {
-  return std::find_if(at, end, IsLineEnd) == end;
+  return SkipSpace(at, end) == end || grammar.GetDataGrammar().IsLineCutByEndOfInput();
 }
 
 // Where the record of a repeated number and the record before it that had the number begin.
@@ -219,7 +220,7 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   {
     dataFieldBuilder->DiscardOpenField();
     const char* const section = grammar.GetDataGrammar().GetOpenSection();
-    if (section == nullptr || !CutOnLine(SkipSpace(failure.first, end), end))
+    if (section == nullptr || !CutByEndOfInput(grammar, failure.first, end))
     {
       // Inside a known data section the failing rule is named after what is missing there.
       throw std::runtime_error(DescribeSyntaxError(grammar, begin, end, failure.first,

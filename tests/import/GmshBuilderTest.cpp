@@ -687,10 +687,15 @@ INSTANTIATE_TEST_SUITE_P(
         CountHintCase{
             "EntityCountsOfManySections", ThreeNodeFile(ManyHugeFields()),
             "The $NodeData section at line 14 declares 2147483647 data lines but holds 0"},
-        // A tag list holds exactly its count of values, so this one does not match.
+        // A tag list holds exactly its count of values, so this one is refused where its
+        // values run out.
         CountHintCase{"TagCounts",
-                      ThreeNodeFile("$NodeData 1 \"a\" 0 4294967295 0 1 1 10 1 $EndNodeData"), "",
-                      std::string(NotExhausted) + ParseOK}),
+                      ThreeNodeFile("$NodeData 1 \"a\" 0 4294967295 0 1 1 10 1 $EndNodeData"),
+                      "parse error at file  line 14 column 41\n'$NodeData 1 \"a\" 0 4294967295 0 "
+                      "1 1 10 1 $EndNodeData'\n" +
+                          std::string(41, ' ') +
+                          "^- here\nthe integer tags are whole numbers, as many as their count "
+                          "says"}),
     [](const testing::TestParamInfo<CountHintCase>& info) { return info.param.name; });
 
 TEST(GmshBuilder, ProjectOutlivesCreator)
