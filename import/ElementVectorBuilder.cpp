@@ -37,7 +37,6 @@ void ElementVectorBuilder::Reserve(unsigned count)
 void ElementVectorBuilder::SetElementNumber(unsigned number)
 {
   currentElementNumber = number;
-  numberMap.Set(number, static_cast<int>(elements->size()));
 }
 
 void ElementVectorBuilder::SetElementType(int type)
@@ -97,6 +96,14 @@ void ElementVectorBuilder::AddElement(const std::vector<unsigned>& numbers)
         " Expected : " + std::to_string(nodeCount));
   }
   nodeBuilder->ResolveNodes(elementNodes, numbers);
+  // As with the nodes: a number is the element's once its record is whole, and only once.
+  int first = 0;
+  if (numberMap.Find(currentElementNumber, first))
+  {
+    throw RepeatedRecordNumber("element", currentElementNumber, std::size_t(first),
+                               elements->size());
+  }
+  numberMap.Set(currentElementNumber, static_cast<int>(elements->size()));
   auto element =
       std::make_unique<CFiniteElementIsoparametricSolid>(elementNodes, currentShapeFunctions);
   elements->push_back(element.get());

@@ -57,7 +57,7 @@ public:
   // A new object of the family of a Gmsh type; throws UnreadElementType for other types.
   CShapeFunctions* ShapeFunctionsForGmshType(int type) const;
   // Throws std::runtime_error when the count differs from the family's or a number has no
-  // node record.
+  // node record, and RepeatedRecordNumber for an element number an earlier element had.
   void AddElement(const std::vector<unsigned>& numbers);
 
   // How many node numbers the grammar reads for the current element record.

@@ -1,10 +1,12 @@
 #include "import/GmshRecordLines.h"
 
+#include "fe/MessageText.h"
 #include "import/GmshElementTypes.h"
 #include "import/MeshFileGrammar.h"
 
+#include <cctype>
 #include <charconv>
-#include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -16,9 +18,13 @@ struct Field
   const char* end;
 };
 
-bool IsBlank(char c)
+const char* const NodeLayout = "a node line holds the node number and its three coordinates";
+const char* const ElementLayout = "an element line holds the element number, its type, the number "
+                                  "of tags, the tags and the node numbers";
+
+std::string_view TextOf(const Field& field)
 {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+  return std::string_view(field.begin, static_cast<std::size_t>(field.end - field.begin));
 }
 
 bool ReadsAsReal(const Field& field)
@@ -27,57 +33,99 @@ bool ReadsAsReal(const Field& field)
   return ReadMeshReal(field.begin, field.end, value) == field.end;
 }
 
-template <typename T> bool ReadsAs(const Field& field, T& value)
+enum class Reading
+{
+  Read,
+  NotANumber,
+  OutOfRange
+};
+
+template <typename T> Reading ReadAs(const Field& field, T& value)
 {
   const char* first = field.begin;
   first += std::is_unsigned_v<T> || *first != '+' ? 0 : 1;
   const auto [stop, error] = std::from_chars(first, field.end, value);
-  return error == std::errc() && stop == field.end;
+  if (stop != field.end)
+  {
+    return Reading::NotANumber;
+  }
+  return error == std::errc()                      ? Reading::Read
+         : error == std::errc::result_out_of_range ? Reading::OutOfRange
+                                                   : Reading::NotANumber;
 }
 
-// The problem of one line, given its fields; nullopt when it holds one whole record.
-using LineCheck = std::optional<MisshapenRecordLine> (*)(const std::vector<Field>&, const char*);
+// The fault of a field that must read as a T, named `what` in the reason ("node number").
+template <typename T>
+std::optional<MisshapenRecordLine> CheckWhole(const Field& field, const char* layout,
+                                              const char* what, T& value)
+{
+  switch (ReadAs(field, value))
+  {
+  case Reading::Read:
+    return std::nullopt;
+  case Reading::NotANumber:
+    return MisshapenRecordLine{field.begin, layout};
+  case Reading::OutOfRange:
+    break;
+  }
+  const bool below = *field.begin == '-';
+  const T limit = below ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+  return MisshapenRecordLine{field.begin,
+                             std::string(layout) + "; " + QuoteForMessage(TextOf(field)) + " is " +
+                                 (below ? "less than the smallest " : "more than the largest ") +
+                                 what + ", " + std::to_string(limit)};
+}
+
+// The problem of one line, given its fields; nullopt when it holds whole records.
+using LineCheck = std::optional<MisshapenRecordLine> (*)(const std::vector<Field>&, std::size_t,
+                                                         const char*);
+
+void SplitLine(const char* lineStart, const char* lineEnd, std::vector<Field>& fields)
+{
+  fields.clear();
+  for (const char* q = lineStart; q < lineEnd;)
+  {
+    if (IsLineBlank(*q))
+    {
+      ++q;
+      continue;
+    }
+    const char* fieldEnd = q;
+    while (fieldEnd < lineEnd && !IsLineBlank(*fieldEnd))
+    {
+      ++fieldEnd;
+    }
+    fields.push_back({q, fieldEnd});
+    q = fieldEnd;
+  }
+}
+
+const char* EndOfLine(const char* p, const char* end)
+{
+  while (p < end && !IsLineEnd(*p))
+  {
+    ++p;
+  }
+  return p;
+}
 
 std::optional<MisshapenRecordLine> Scan(const char* body, const char* stop, const char* end,
                                         LineCheck check)
 {
-  const char* p = body;
-  while (p < end && *p != '\n')
-  {
-    ++p;
-  }
+  const char* p = EndOfLine(body, end);
   std::vector<Field> fields;
   while (p < end && p <= stop)
   {
     const char* lineStart = ++p;
-    const char* lineEnd = lineStart;
-    while (lineEnd < end && *lineEnd != '\n')
-    {
-      ++lineEnd;
-    }
-    fields.clear();
-    for (const char* q = lineStart; q < lineEnd;)
-    {
-      if (IsBlank(*q))
-      {
-        ++q;
-        continue;
-      }
-      const char* fieldEnd = q;
-      while (fieldEnd < lineEnd && !IsBlank(*fieldEnd))
-      {
-        ++fieldEnd;
-      }
-      fields.push_back({q, fieldEnd});
-      q = fieldEnd;
-    }
+    const char* lineEnd = EndOfLine(lineStart, end);
+    SplitLine(lineStart, lineEnd, fields);
     if (!fields.empty() && *fields[0].begin == '$')
     {
       return std::nullopt;
     }
     if (!fields.empty())
     {
-      if (auto problem = check(fields, fields.back().end))
+      if (auto problem = check(fields, 0, lineEnd))
       {
         return problem;
       }
@@ -87,88 +135,164 @@ std::optional<MisshapenRecordLine> Scan(const char* body, const char* stop, cons
   return std::nullopt;
 }
 
-std::optional<MisshapenRecordLine> CheckNodeLine(const std::vector<Field>& fields,
+// The records of a line from fields[from] on: one node record, and whole ones after it.
+std::optional<MisshapenRecordLine> CheckNodeLine(const std::vector<Field>& fields, std::size_t from,
                                                  const char* lineEnd)
 {
-  const char* const reason = "a node line holds the node number and its three coordinates";
-  unsigned number = 0;
-  if (!ReadsAs(fields[0], number))
+  const std::size_t given = fields.size() - from;
+  std::uint32_t number = 0;
+  if (auto fault = CheckWhole(fields[from], NodeLayout, "node number", number))
   {
-    return MisshapenRecordLine{fields[0].begin, reason};
+    return fault;
   }
-  for (std::size_t i = 1; i < fields.size() && i < 4; ++i)
+  for (std::size_t i = 1; i < given && i < 4; ++i)
   {
-    if (!ReadsAsReal(fields[i]))
+    if (!ReadsAsReal(fields[from + i]))
     {
-      return MisshapenRecordLine{fields[i].begin, reason};
+      return MisshapenRecordLine{fields[from + i].begin, NodeLayout};
     }
   }
-  if (fields.size() < 4)
+  if (given < 4)
   {
-    return MisshapenRecordLine{lineEnd, std::string(reason) + "; this one ends after " +
-                                            std::to_string(fields.size() - 1) + " coordinate" +
-                                            (fields.size() == 2 ? "" : "s")};
+    return MisshapenRecordLine{lineEnd, std::string(NodeLayout) + "; this one ends after " +
+                                            CountOf(given - 1, "coordinate", "coordinates")};
   }
-  if (fields.size() > 4)
+  if (given == 4)
   {
-    return MisshapenRecordLine{fields[4].begin, std::string(reason) + "; this one holds " +
-                                                    std::to_string(fields.size() - 1) +
-                                                    " numbers after the node number"};
+    return std::nullopt;
+  }
+  std::optional<MisshapenRecordLine> rest = CheckNodeLine(fields, from + 4, lineEnd);
+  if (!rest || given % 4 == 0)
+  {
+    // Whole records after this one, or a fault inside one of them.
+    return rest;
+  }
+  return MisshapenRecordLine{fields[from + 4].begin, std::string(NodeLayout) + "; this one holds " +
+                                                         std::to_string(given - 1) +
+                                                         " numbers after the node number"};
+}
+
+std::optional<MisshapenRecordLine> CheckElementLine(const std::vector<Field>& fields,
+                                                    std::size_t from, const char* lineEnd)
+{
+  const std::size_t given = fields.size() - from;
+  const char* const leading[] = {"element number", "element type", "tag count"};
+  std::uint32_t leadingValues[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < given && i < 3; ++i)
+  {
+    if (auto fault = CheckWhole(fields[from + i], ElementLayout, leading[i], leadingValues[i]))
+    {
+      return fault;
+    }
+  }
+  if (given < 3)
+  {
+    return MisshapenRecordLine{lineEnd, ElementLayout};
+  }
+  const auto type = static_cast<int>(leadingValues[1]);
+  const std::uint32_t tagCount = leadingValues[2];
+  const GmshElementType* known = leadingValues[1] <= std::uint32_t(std::numeric_limits<int>::max())
+                                     ? FindGmshElementType(type)
+                                     : nullptr;
+  if (known == nullptr)
+  {
+    // The builder names an unknown type better, and where it stands.
+    return std::nullopt;
+  }
+  if (tagCount > given - 3)
+  {
+    return MisshapenRecordLine{fields[from + 2].begin,
+                               std::string(ElementLayout) + "; its tag count, " +
+                                   std::to_string(tagCount) +
+                                   ", asks for more numbers than the line holds after it (" +
+                                   std::to_string(given - 3) + ")"};
+  }
+  const std::size_t wanted = 3 + std::size_t(tagCount) + known->nodeCount;
+  const std::string reason = std::string(ElementLayout) + "; one of type " + std::to_string(type) +
+                             " (" + known->name + ") with " + std::to_string(tagCount) +
+                             " tags holds " + std::to_string(wanted) + " numbers, this one " +
+                             std::to_string(given);
+  for (std::size_t i = 3; i < given && i < wanted; ++i)
+  {
+    int tag = 0;
+    std::uint32_t node = 0;
+    auto fault = i < 3 + tagCount
+                     ? CheckWhole(fields[from + i], ElementLayout, "tag", tag)
+                     : CheckWhole(fields[from + i], ElementLayout, "node number", node);
+    if (fault)
+    {
+      return fault;
+    }
+  }
+  if (given < wanted)
+  {
+    return MisshapenRecordLine{lineEnd, reason};
+  }
+  if (given > wanted && CheckElementLine(fields, from + wanted, lineEnd))
+  {
+    // What follows the record on its line is no whole record: numbers too many.
+    return MisshapenRecordLine{fields[from + wanted].begin, reason};
   }
   return std::nullopt;
 }
 
-std::optional<MisshapenRecordLine> CheckElementLine(const std::vector<Field>& fields,
-                                                    const char* lineEnd)
+std::optional<MisshapenRecordLine> CheckRecordLine(const char* body, const char* record,
+                                                   const char* recordEnd, const char* end,
+                                                   LineCheck check)
 {
-  std::uint32_t unsignedValue = 0;
-  int tag = 0;
-  const char* const layout = "an element line holds the element number, its type, the number of "
-                             "tags, the tags and the node numbers";
-  for (std::size_t i = 0; i < fields.size() && i < 3; ++i)
+  const char* after = recordEnd;
+  while (after < end && IsLineBlank(*after))
   {
-    if (!ReadsAs(fields[i], unsignedValue))
-    {
-      return MisshapenRecordLine{fields[i].begin, layout};
-    }
+    ++after;
   }
-  if (fields.size() < 3)
+  if (after == end || IsLineEnd(*after))
   {
-    return MisshapenRecordLine{lineEnd, layout};
-  }
-  int type = 0;
-  ReadsAs(fields[1], type);
-  const GmshElementType* known = FindGmshElementType(type);
-  std::uint32_t tagCount = 0;
-  ReadsAs(fields[2], tagCount);
-  if (known == nullptr || tagCount > fields.size())
-  {
-    // The grammar or the builder names what is wrong with such a line better.
     return std::nullopt;
   }
-  const std::size_t wanted = 3 + std::size_t(tagCount) + known->nodeCount;
-  const std::string reason = std::string(layout) + "; one of type " + std::to_string(type) + " (" +
-                             known->name + ") with " + std::to_string(tagCount) + " tags holds " +
-                             std::to_string(wanted) + " numbers, this one " +
-                             std::to_string(fields.size());
-  for (std::size_t i = 3; i < fields.size() && i < wanted; ++i)
+  const char* lineStart = record;
+  while (lineStart > body && IsLineBlank(lineStart[-1]))
   {
-    const bool readable =
-        i < 3 + tagCount ? ReadsAs(fields[i], tag) : ReadsAs(fields[i], unsignedValue);
-    if (!readable)
-    {
-      return MisshapenRecordLine{fields[i].begin, layout};
-    }
+    --lineStart;
   }
-  if (fields.size() < wanted)
+  if (lineStart == body || !IsLineEnd(lineStart[-1]) || EndOfLine(record, recordEnd) != recordEnd)
   {
-    return MisshapenRecordLine{lineEnd, reason};
+    return std::nullopt;
   }
-  if (fields.size() > wanted)
+  std::vector<Field> fields;
+  const char* const lineEnd = EndOfLine(after, end);
+  SplitLine(lineStart, lineEnd, fields);
+  return check(fields, 0, lineEnd);
+}
+
+// The first word at or after `p`, over line ends; empty at the end of the input.
+std::string_view NextWord(const char*& p, const char* end)
+{
+  while (p < end && std::isspace(static_cast<unsigned char>(*p)))
   {
-    return MisshapenRecordLine{fields[wanted].begin, reason};
+    ++p;
   }
-  return std::nullopt;
+  const char* const start = p;
+  while (p < end && !std::isspace(static_cast<unsigned char>(*p)))
+  {
+    ++p;
+  }
+  return std::string_view(start, static_cast<std::size_t>(p - start));
+}
+
+const char* StartOfNextWord(const char* p, const char* end)
+{
+  while (p < end && std::isspace(static_cast<unsigned char>(*p)))
+  {
+    ++p;
+  }
+  return p < end ? p : nullptr;
+}
+
+std::uint32_t WordValue(std::string_view word)
+{
+  std::uint32_t value = 0;
+  std::from_chars(word.data(), word.data() + word.size(), value);
+  return value;
 }
 } // namespace
 
@@ -182,4 +306,70 @@ std::optional<MisshapenRecordLine> FindMisshapenElementLine(const char* body, co
                                                             const char* end)
 {
   return Scan(body, stop, end, CheckElementLine);
+}
+
+std::optional<MisshapenRecordLine> CheckNodeRecordLine(const char* body, const char* record,
+                                                       const char* recordEnd, const char* end)
+{
+  return CheckRecordLine(body, record, recordEnd, end, CheckNodeLine);
+}
+
+std::optional<MisshapenRecordLine> CheckElementRecordLine(const char* body, const char* record,
+                                                          const char* recordEnd, const char* end)
+{
+  return CheckRecordLine(body, record, recordEnd, end, CheckElementLine);
+}
+
+const char* FindNodeRecord(const char* body, const char* end, std::size_t index)
+{
+  const char* p = body;
+  for (std::size_t word = 0; word < 4 * index; ++word)
+  {
+    if (NextWord(p, end).empty())
+    {
+      return nullptr;
+    }
+  }
+  return StartOfNextWord(p, end);
+}
+
+const char* FindElementRecord(const char* body, const char* end, std::size_t index)
+{
+  const char* p = body;
+  for (std::size_t record = 0; record < index; ++record)
+  {
+    NextWord(p, end);
+    const std::uint32_t type = WordValue(NextWord(p, end));
+    const std::uint32_t tagCount = WordValue(NextWord(p, end));
+    const GmshElementType* known = type <= std::uint32_t(std::numeric_limits<int>::max())
+                                       ? FindGmshElementType(int(type))
+                                       : nullptr;
+    if (known == nullptr)
+    {
+      return nullptr;
+    }
+    for (std::uint64_t word = 0; word < std::uint64_t(tagCount) + known->nodeCount; ++word)
+    {
+      if (NextWord(p, end).empty())
+      {
+        return nullptr;
+      }
+    }
+  }
+  return StartOfNextWord(p, end);
+}
+
+std::string DescribeDataLine(std::string_view keyword, std::uint64_t values)
+{
+  const std::string count = CountOf(values, "value", "values");
+  if (keyword == "$NodeData")
+  {
+    return "a $NodeData line holds the node number and its " + count;
+  }
+  if (keyword == "$ElementData")
+  {
+    return "an $ElementData line holds the element number and its " + count;
+  }
+  return "an " + std::string(keyword) + " line holds the element number, its node count and its " +
+         count;
 }

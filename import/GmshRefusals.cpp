@@ -57,6 +57,15 @@ std::string DescribeElementTypeRefusal(const std::string& builderText, const std
   return text;
 }
 
+std::string DescribeRepeatedNumber(const std::string& builderText, const char* kind,
+                                   const std::string& fileName, unsigned firstLine, unsigned line)
+{
+  const std::string first = firstLine > 0 ? "on line " + std::to_string(firstLine) + " and " : "";
+  return builderText + " in " + FilePhrase(fileName) + ": " + first + "on line " +
+         std::to_string(line) + ". A mesh gives each " + kind +
+         " a number of its own; renumber one of the two, or delete the one that is not meant.";
+}
+
 std::string NameRecordPlace(const std::string& text, const std::string& fileName, unsigned line)
 {
   return text + " (" + NameOfInput(fileName) +

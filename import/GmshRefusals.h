@@ -16,6 +16,11 @@ std::string DescribeMeshFormatRefusal(const std::string& fileName, unsigned line
 std::string DescribeElementTypeRefusal(const std::string& builderText, const std::string& fileName,
                                        int type, std::uint32_t elementNumber, unsigned line);
 
+// A node or element number given to two records: builderText is the builder's own text, which
+// leads; firstLine and line are the lines where the two records begin (0 when not found).
+std::string DescribeRepeatedNumber(const std::string& builderText, const char* kind,
+                                   const std::string& fileName, unsigned firstLine, unsigned line);
+
 // Any other refusal of a record: the text, then the file and the record's line (none for 0).
 std::string NameRecordPlace(const std::string& text, const std::string& fileName, unsigned line);
 

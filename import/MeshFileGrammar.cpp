@@ -4,6 +4,7 @@
 #include "import/DataFieldBuilder.h"
 #include "import/DecimalNumber.h"
 #include "import/ElementVectorBuilder.h"
+#include "import/GmshRecordLines.h"
 #include "import/MeshSectionCounts.h"
 #include "import/cKorvanProjectBuilder_GMSH.h"
 
@@ -129,7 +130,8 @@ void UnknownSectionGrammar::StoreClosingName(const std::string& word)
 }
 
 NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder, MeshSectionCounts* counts)
-    : NodesSectionGrammar::base_type(section), CountedRecordsSection(builder, counts, "nodes")
+    : NodesSectionGrammar::base_type(section),
+      CountedRecordsSection(builder, counts, "node", "nodes")
 {
   // Expectations from the node number on: a record that has begun and cannot go on is reported
   // at the first character that could not be read, not where the section began.
@@ -152,13 +154,19 @@ NodesSectionGrammar::NodesSectionGrammar(NodeVectorBuilder* builder, MeshSection
 void NodesSectionGrammar::AddNode(const boost::iterator_range<const char*>& recordText)
 {
   recordStart = recordText.begin();
+  if (auto misshapen =
+          CheckNodeRecordLine(bodyStart, recordText.begin(), recordText.end(), counts->GetEnd()))
+  {
+    throw MisshapenRecord(std::move(*misshapen));
+  }
   builder->AddNode(recordCoords, std::string_view(recordText.begin(), recordText.size()));
   ++tally.given;
 }
 
 ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder,
                                                MeshSectionCounts* counts)
-    : ElementsSectionGrammar::base_type(section), CountedRecordsSection(builder, counts, "elements")
+    : ElementsSectionGrammar::base_type(section),
+      CountedRecordsSection(builder, counts, "element", "elements")
 {
   // As with the nodes, each number of a record that has begun is expected where it stands.
   tags =
@@ -169,11 +177,12 @@ ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder,
           &ElementVectorBuilder::GetExpectedNodeCount,
           builder))[qi::eps >
                     qi::uint_[phx::bind(&ElementsSectionGrammar::AddNodeNumber, this, qi::_1)]];
-  record = qi::raw[qi::uint_[phx::bind(&ElementVectorBuilder::SetElementNumber, builder, qi::_1)]]
-                  [phx::bind(&ElementsSectionGrammar::MarkRecord, this, qi::_1)] >
-           qi::uint_[phx::bind(&ElementVectorBuilder::SetElementType, builder,
-                               phx::static_cast_<int>(qi::_1))] > tags >
-           nodeList[phx::bind(&ElementsSectionGrammar::AddElement, this)];
+  record = qi::raw
+      [qi::raw[qi::uint_[phx::bind(&ElementVectorBuilder::SetElementNumber, builder, qi::_1)]]
+              [phx::bind(&ElementsSectionGrammar::MarkRecord, this, qi::_1)] >
+       qi::uint_[phx::bind(&ElementVectorBuilder::SetElementType, builder,
+                           phx::static_cast_<int>(qi::_1))] > tags > nodeList]
+      [phx::bind(&ElementsSectionGrammar::AddElement, this, qi::_1)];
   section = qi::raw[qi::lit("$Elements")]
                    [phx::bind(&ElementsSectionGrammar::BeginSection, this, qi::_1)] >
             qi::raw[qi::uint_[phx::bind(&ElementsSectionGrammar::Declare, this, qi::_1)]]
@@ -181,8 +190,15 @@ ElementsSectionGrammar::ElementsSectionGrammar(ElementVectorBuilder* builder,
             qi::lit("$EndElements")[phx::bind(&ElementsSectionGrammar::EndSection, this)];
 }
 
-void ElementsSectionGrammar::AddElement()
+void ElementsSectionGrammar::AddElement(const boost::iterator_range<const char*>& recordText)
 {
+  // A line of one number too many would otherwise shift the records after it, which then
+  // load wrong in silence or fail far from it, depending on the numbers.
+  if (auto misshapen =
+          CheckElementRecordLine(bodyStart, recordText.begin(), recordText.end(), counts->GetEnd()))
+  {
+    throw MisshapenRecord(std::move(*misshapen));
+  }
   builder->AddElement(nodeNumbers);
   ++tally.given;
 }
@@ -190,48 +206,75 @@ void ElementsSectionGrammar::AddElement()
 DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionCounts* counts)
     : DataSectionsGrammar::base_type(sections), builder(builder), counts(counts)
 {
-  quoted = '"' >> +(qi::standard::char_ - '"') >> '"';
+  // gmsh writes a name on one line, so a name stops at the line's end: one that lacks its
+  // closing quote is refused there instead of running on to the next quote in the file.
+  quoted = '"' >> +~qi::standard::char_("\"\r\n") >> '"';
   word = +WordCharacter;
   // The names are kept out of the project; any quoted text or word may stand there.
   nameItem = qi::omit[quoted] | word;
-  physicalNames = qi::lit("$PhysicalNames") >> *nameItem >> qi::lit("$EndPhysicalNames");
+  physicalNamesEnd = qi::lit("$EndPhysicalNames");
+  physicalNamesEnd.name("a $PhysicalNames section holds names and numbers up to "
+                        "$EndPhysicalNames");
+  physicalNames = qi::raw[qi::lit("$PhysicalNames")]
+                         [phx::bind(&DataSectionsGrammar::OpenSection, this, qi::_1)] > *nameItem >
+                  physicalNamesEnd[phx::bind(&DataSectionsGrammar::CloseSection, this)];
 
+  nameText = +~qi::standard::char_("\"\r\n");
+  nameText.name("a string tag holds a name between its double quotes");
+  // Refused where the quote is missing, at the end of the name's line.
+  closingQuote = qi::lit('"') | qi::raw[qi::eps][phx::bind(&DataSectionsGrammar::RefuseUnclosedName,
+                                                           this, qi::_1, qi::_pass)];
+  stringTag = qi::lit('"') > nameText > closingQuote;
+  stringTag.name("the string tags are names in double quotes, as many as their count says");
+  realTag = Real;
+  realTag.name("the real tags are numbers, as many as their count says");
+  integerTag = qi::int_;
+  integerTag.name("the integer tags are whole numbers, as many as their count says");
   // Each count is read just before its list, so one member serves all three.
-  stringTags =
-      qi::omit[qi::uint_[phx::ref(tagCount) = qi::_1]] >> qi::repeat(phx::cref(tagCount))[quoted];
-  realTags =
-      qi::omit[qi::uint_[phx::ref(tagCount) = qi::_1]] >> qi::repeat(phx::cref(tagCount))[Real];
-  integerTags =
-      qi::omit[qi::uint_[phx::ref(tagCount) = qi::_1]] >> qi::repeat(phx::cref(tagCount))[qi::int_];
+  stringTags = qi::omit[qi::uint_[phx::ref(tagCount) = qi::_1]] >
+               qi::repeat(phx::cref(tagCount))[qi::eps > stringTag];
+  stringTags.name("a data section begins with the number of its string tags");
+  realTags = qi::omit[qi::uint_[phx::ref(tagCount) = qi::_1]] >
+             qi::repeat(phx::cref(tagCount))[qi::eps > realTag];
+  realTags.name("the string tags are followed by the number of real tags");
+  integerTags = qi::omit[qi::uint_[phx::ref(tagCount) = qi::_1]] >
+                qi::repeat(phx::cref(tagCount))[qi::eps > integerTag];
+  integerTags.name("the real tags are followed by the number of integer tags");
   // Where a refused list or line begins is marked before its actions run.
   const auto mark =
       qi::copy(qi::raw[qi::eps][phx::bind(&DataSectionsGrammar::MarkRecord, this, qi::_1)]);
-  tagLists = stringTags[phx::bind(&DataFieldBuilder::SetFieldName, builder, qi::_1)] >>
-             realTags[phx::bind(&DataFieldBuilder::SetRealTags, builder, qi::_1)] >> mark >>
+  tagLists = qi::eps > stringTags[phx::bind(&DataFieldBuilder::SetFieldName, builder, qi::_1)] >
+             realTags[phx::bind(&DataFieldBuilder::SetRealTags, builder, qi::_1)] > mark >
              integerTags[phx::bind(&DataSectionsGrammar::SetFieldCounts, this, qi::_1)];
   // A line's values follow its entity number on the same line, blanks between them and no line
   // end: a line of too few values is refused, not made up from the next. Several whole data
-  // lines may still share one line.
+  // lines may still share one line. Each value is a whole word.
   const auto lineValues = qi::copy(qi::no_skip[qi::raw[*(
       qi::eps(phx::bind(&DataSectionsGrammar::WantsValue, this)) >> *qi::ascii::blank >>
-      Real[phx::bind(&DataSectionsGrammar::AddValue, this, qi::_1)])]]);
+      qi::raw[Real[phx::ref(lastValue) = qi::_1]]
+             [phx::bind(&DataSectionsGrammar::AddValue, this, qi::_1)])]]);
   dataLine = mark >> qi::uint_[phx::bind(&DataFieldBuilder::SetEntity, builder, qi::_1)]
                               [phx::bind(&DataSectionsGrammar::BeginDataLine, this)] >>
              lineValues[phx::bind(&DataSectionsGrammar::EndDataLine, this, qi::_1, qi::_pass)];
   body = tagLists >> *dataLine;
   const auto sectionStart = phx::bind(&DataSectionsGrammar::BeginSection, this, qi::_1);
   const auto sectionEnd = phx::bind(&DataSectionsGrammar::EndSection, this);
-  nodeData =
-      qi::raw[qi::lit("$NodeData")[phx::bind(&DataFieldBuilder::BeginNodeField, builder)]]
-             [sectionStart] >>
-      body >>
-      qi::lit("$EndNodeData")[sectionEnd][phx::bind(&DataFieldBuilder::EndNodeField, builder)];
+  nodeDataEnd = qi::lit("$EndNodeData");
+  nodeDataEnd.name("a $NodeData line, which begins with a node number, or $EndNodeData is "
+                   "expected here");
+  elementDataEnd = qi::lit("$EndElementData");
+  elementDataEnd.name("an $ElementData line, which begins with an element number, or "
+                      "$EndElementData is expected here");
+  elementNodeDataEnd = qi::lit("$EndElementNodeData");
+  elementNodeDataEnd.name("an $ElementNodeData line, which begins with an element number, or "
+                          "$EndElementNodeData is expected here");
+  nodeData = qi::raw[qi::lit("$NodeData")[phx::bind(&DataFieldBuilder::BeginNodeField, builder)]]
+                    [sectionStart] > body >
+             nodeDataEnd[sectionEnd][phx::bind(&DataFieldBuilder::EndNodeField, builder)];
   elementData =
       qi::raw[qi::lit("$ElementData")[phx::bind(&DataFieldBuilder::BeginElementField, builder)]]
-             [sectionStart] >>
-      body >>
-      qi::lit(
-          "$EndElementData")[sectionEnd][phx::bind(&DataFieldBuilder::EndElementField, builder)];
+             [sectionStart] > body >
+      elementDataEnd[sectionEnd][phx::bind(&DataFieldBuilder::EndElementField, builder)];
 
   // Gmsh writes an element-node line as the element number, its node count n and n times the
   // component count of values.
@@ -240,15 +283,18 @@ DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionC
                        [phx::bind(&DataSectionsGrammar::BeginElementNodeLine, this)] >>
       qi::uint_[phx::bind(&DataSectionsGrammar::SetNodesOfLine, this, qi::_1)] >>
       lineValues[phx::bind(&DataSectionsGrammar::EndElementNodeLine, this, qi::_1, qi::_pass)];
-  elementNodeData = qi::raw[qi::lit("$ElementNodeData")][sectionStart] >> tagLists >>
-                    *elementNodeLine >> qi::lit("$EndElementNodeData")[sectionEnd];
+  elementNodeData = qi::raw[qi::lit("$ElementNodeData")][sectionStart] > tagLists >
+                    *elementNodeLine > elementNodeDataEnd[sectionEnd];
 
+  // A known section that has begun is read whole or refused where it fails; only text that
+  // begins none of them ends the sections softly.
   sections = *(physicalNames | nodeData | elementData | elementNodeData | unknown);
 }
 
 void DataSectionsGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
 {
   tally.Begin(keyword.begin());
+  OpenSection(keyword);
 }
 
 void DataSectionsGrammar::SetFieldCounts(const std::vector<int>& integers)
@@ -279,13 +325,45 @@ void DataSectionsGrammar::SetNodesOfLine(unsigned nodes)
   lineValueCount = std::uint64_t(nodes) * builder->GetComponentCount();
 }
 
-void DataSectionsGrammar::AddValue(double value)
+void DataSectionsGrammar::AddValue(const boost::iterator_range<const char*>& text)
 {
+  const char* const after = text.end();
+  if (after < counts->GetEnd() && !std::isspace(static_cast<unsigned char>(*after)))
+  {
+    RefuseWordOfLine(text.begin());
+  }
   ++valuesRead;
   if (keepValues)
   {
-    values.push_back(value);
+    values.push_back(lastValue);
   }
+}
+
+void DataSectionsGrammar::RefuseUnclosedName(const boost::iterator_range<const char*>& here,
+                                             bool& matched) const
+{
+  // A file cut inside the name is cut inside its section.
+  matched = false;
+  if (here.begin() != counts->GetEnd())
+  {
+    throw MisshapenRecord(
+        {here.begin(), "a string tag ends with a double quote on its own line; this one has none"});
+  }
+}
+
+void DataSectionsGrammar::RefuseWordOfLine(const char* stop) const
+{
+  const char* at = stop;
+  while (at < counts->GetEnd() && IsLineBlank(*at))
+  {
+    ++at;
+  }
+  if (at == counts->GetEnd() || IsLineEnd(*at))
+  {
+    return;
+  }
+  throw MisshapenRecord({at, DescribeDataLine(counts->WordAt(tally.at), lineValueCount) + "; '" +
+                                 QuoteForMessage(counts->WordAt(at)) + "' is not a number"});
 }
 
 void DataSectionsGrammar::EndDataLine(const boost::iterator_range<const char*>& read, bool& matched)
@@ -300,8 +378,13 @@ void DataSectionsGrammar::EndDataLine(const boost::iterator_range<const char*>& 
   // A file cut inside its last line is read up to that line, as a file cut elsewhere is.
   if (valuesRead < lineValueCount && counts->CutByEndOfInput(read.end()))
   {
+    lineCut = true;
     matched = false;
     return;
+  }
+  if (valuesRead < lineValueCount)
+  {
+    RefuseWordOfLine(read.end());
   }
   const unsigned components = builder->GetComponentCount();
   counts->RefuseLine(tally.at, recordStart, 1, CountOf(components, "component", "components"));
@@ -317,8 +400,13 @@ void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const c
   }
   if (counts->CutByEndOfInput(read.end()))
   {
+    lineCut = true;
     matched = false;
     return;
+  }
+  if (valuesRead < lineValueCount)
+  {
+    RefuseWordOfLine(read.end());
   }
   const unsigned components = builder->GetComponentCount();
   counts->RefuseLine(tally.at, recordStart, 2,
@@ -328,7 +416,8 @@ void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const c
 
 void DataSectionsGrammar::EndSection()
 {
-  counts->Hold(tally, "data lines");
+  CloseSection();
+  counts->Hold(tally, "data line", "data lines");
 }
 
 MeshFileGrammar::MeshFileGrammar(cKorvanProjectBuilder_GMSH* creator, MeshSectionCounts* counts)

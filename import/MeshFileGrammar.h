@@ -50,7 +50,7 @@ private:
 
 // What the $Nodes and $Elements sections share: their keyword, a count that the builder
 // reserves, the records and the closing keyword. `counts` holds the count to the records given,
-// which it names `records` ("nodes").
+// which it names `record` and `records` ("node", "nodes").
 template <typename Builder> class CountedRecordsSection
 {
 public:
@@ -60,8 +60,9 @@ public:
   const char* GetRecordStart() const { return recordStart; }
 
 protected:
-  CountedRecordsSection(Builder* builder, MeshSectionCounts* counts, const char* records)
-      : builder(builder), counts(counts), records(records)
+  CountedRecordsSection(Builder* builder, MeshSectionCounts* counts, const char* record,
+                        const char* records)
+      : builder(builder), counts(counts), record(record), records(records)
   {
   }
 
@@ -75,10 +76,11 @@ protected:
     builder->Reserve(count);
   }
   void MarkBody(const boost::iterator_range<const char*>& count) { bodyStart = count.end(); }
-  void EndSection() { counts->Hold(tally, records); }
+  void EndSection() { counts->Hold(tally, record, records); }
 
   Builder* builder;
   MeshSectionCounts* counts;
+  const char* record;
   const char* records;
   const char* bodyStart = nullptr;
   const char* recordStart = nullptr;
@@ -118,7 +120,7 @@ private:
 
   void ClearNodeNumbers() { nodeNumbers.clear(); }
   void AddNodeNumber(unsigned number) { nodeNumbers.push_back(number); }
-  void AddElement();
+  void AddElement(const boost::iterator_range<const char*>& recordText);
   void MarkRecord(const boost::iterator_range<const char*>& number)
   {
     recordStart = number.begin();
@@ -143,6 +145,10 @@ public:
 
   // Where the data line or integer-tag list being read began; null before the first.
   const char* GetRecordStart() const { return recordStart; }
+  // The keyword of the known section being read, such as "$NodeData"; null between sections.
+  const char* GetOpenSection() const { return openSection; }
+  // Whether a data line stopped at the end of the input, short of its values.
+  bool IsLineCutByEndOfInput() const { return lineCut; }
 
 private:
   using Iterator = MeshGrammar::Iterator;
@@ -153,13 +159,24 @@ private:
 
   void MarkRecord(const boost::iterator_range<const char*>& here) { recordStart = here.begin(); }
   void BeginSection(const boost::iterator_range<const char*>& keyword);
+  void OpenSection(const boost::iterator_range<const char*>& keyword)
+  {
+    openSection = keyword.begin();
+  }
+  void CloseSection() { openSection = nullptr; }
   void SetFieldCounts(const std::vector<int>& integers);
   // A line begins where the last mark stands (recordStart).
   void BeginDataLine();
   void BeginElementNodeLine();
   void SetNodesOfLine(unsigned nodes);
   bool WantsValue() const { return valuesRead < lineValueCount; }
-  void AddValue(double value);
+  // Throws MisshapenRecord for a value that is not a whole word, such as "1,5".
+  void AddValue(const boost::iterator_range<const char*>& text);
+  // Throws MisshapenRecord for a name whose line ends before its closing quote.
+  void RefuseUnclosedName(const boost::iterator_range<const char*>& here, bool& matched) const;
+  // Throws MisshapenRecord for a word that is not a number where a value of the line must
+  // stand; does nothing at the line's end.
+  void RefuseWordOfLine(const char* stop) const;
   void EndDataLine(const boost::iterator_range<const char*>& values, bool& matched);
   void EndElementNodeLine(const boost::iterator_range<const char*>& values, bool& matched);
   void EndSection();
@@ -177,11 +194,24 @@ private:
   Rule<std::vector<int>()> integerTags;
   boost::spirit::qi::rule<Iterator, Skipper> dataLine;
   boost::spirit::qi::rule<Iterator, Skipper> elementNodeLine;
+  // Once a known section has begun, each of its parts is expected; these rules are named after
+  // what a file that fails there lacks, and the reader gives that name as the reason.
+  boost::spirit::qi::rule<Iterator, Skipper> nodeDataEnd;
+  boost::spirit::qi::rule<Iterator, Skipper> elementDataEnd;
+  boost::spirit::qi::rule<Iterator, Skipper> elementNodeDataEnd;
+  boost::spirit::qi::rule<Iterator, Skipper> physicalNamesEnd;
+  boost::spirit::qi::rule<Iterator, std::string()> stringTag;
+  boost::spirit::qi::rule<Iterator, std::string()> nameText;
+  boost::spirit::qi::rule<Iterator> closingQuote;
+  boost::spirit::qi::rule<Iterator, double(), Skipper> realTag;
+  boost::spirit::qi::rule<Iterator, int(), Skipper> integerTag;
   boost::spirit::qi::rule<Iterator, std::string()> quoted;
   boost::spirit::qi::rule<Iterator> word;
   UnknownSectionGrammar unknown;
   DataFieldBuilder* builder;
   const char* recordStart = nullptr;
+  const char* openSection = nullptr;
+  bool lineCut = false;
   MeshSectionCounts* counts;
   // The count of the tag list being read.
   unsigned tagCount = 0;
@@ -195,6 +225,7 @@ private:
   bool keepValues = false;
   // Reused by every data line.
   std::vector<double> values;
+  double lastValue = 0.0;
 };
 
 // A header this reader does not read: MSH 4 (or any version but 2), or a binary file. Thrown
@@ -224,6 +255,7 @@ public:
 
   const NodesSectionGrammar& GetNodesGrammar() const { return nodes; }
   const ElementsSectionGrammar& GetElementsGrammar() const { return elements; }
+  const DataSectionsGrammar& GetDataGrammar() const { return data; }
   // Where the last record read (a node, an element, a data line) began; null before the first.
   const char* GetRecordStart() const;
 

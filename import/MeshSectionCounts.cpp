@@ -2,31 +2,19 @@
 
 #include "fe/MessageText.h"
 #include "import/DecimalNumber.h"
+#include "import/GmshRecordLines.h"
 #include "import/MeshFileGrammar.h"
 
 #include <cctype>
 #include <stdexcept>
 #include <utility>
 
-namespace
-{
-bool IsLineEnd(char c)
-{
-  return c == '\n' || c == '\r';
-}
-
-bool IsBlank(char c)
-{
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-} // namespace
-
 MeshSectionCounts::MeshSectionCounts(const char* begin, const char* end, std::string fileName)
     : begin(begin), end(end), fileName(std::move(fileName))
 {
 }
 
-std::string_view MeshSectionCounts::KeywordAt(const char* at) const
+std::string_view MeshSectionCounts::WordAt(const char* at) const
 {
   const char* last = at;
   while (last < end && !std::isspace(static_cast<unsigned char>(*last)))
@@ -41,13 +29,13 @@ std::uint64_t MeshSectionCounts::LineOf(const char* at) const
   return LocateInText(begin, end, at).line;
 }
 
-std::string MeshSectionCounts::LineIn(const char* at) const
+std::string MeshSectionCounts::LineNumberIn(const char* at) const
 {
-  const std::string line = "line " + std::to_string(LineOf(at));
+  const std::string line = std::to_string(LineOf(at));
   return fileName.empty() ? line : line + " of " + QuoteFileName(fileName);
 }
 
-void MeshSectionCounts::Hold(const SectionTally& tally, const char* records)
+void MeshSectionCounts::Hold(const SectionTally& tally, const char* record, const char* records)
 {
   const char* at = tally.at;
   const std::int64_t declared = tally.declared;
@@ -56,20 +44,24 @@ void MeshSectionCounts::Hold(const SectionTally& tally, const char* records)
   {
     return;
   }
-  const std::string section = "the " + std::string(KeywordAt(at)) + " section at " + LineIn(at) +
-                              " declares " + std::to_string(declared) + " " + records +
-                              " but holds " + std::to_string(given);
+  // A count beyond the range of its tag is read as negative and shown as read.
+  const std::string declaredRecords =
+      declared < 0 ? std::to_string(declared) + " " + records
+                   : CountOf(static_cast<std::uint64_t>(declared), record, records);
+  const std::string section = std::string(WordAt(at)) + " section at line " + LineNumberIn(at) +
+                              " declares " + declaredRecords + " but holds " +
+                              std::to_string(given);
   if (declared < 0 || static_cast<std::uint64_t>(declared) < given)
   {
-    warnings.push_back("Warning: " + section + "; all " + std::to_string(given) + " were read");
+    warnings.push_back("Warning: the " + section + "; all " + std::to_string(given) + " were read");
     return;
   }
-  throw std::runtime_error("T" + section.substr(1));
+  throw CountRefusal("The " + section);
 }
 
 bool MeshSectionCounts::CutByEndOfInput(const char* stop) const
 {
-  while (stop < end && IsBlank(*stop))
+  while (stop < end && IsLineBlank(*stop))
   {
     ++stop;
   }
@@ -80,7 +72,7 @@ bool MeshSectionCounts::WholeRecordsFollow(const char* record, const char* value
                                            std::uint64_t numbers) const
 {
   const char* before = record;
-  while (before > begin && IsBlank(before[-1]))
+  while (before > begin && IsLineBlank(before[-1]))
   {
     --before;
   }
@@ -97,12 +89,12 @@ std::uint64_t MeshSectionCounts::CountNumbers(const char* from) const
   std::uint64_t numbers = 0;
   for (;;)
   {
-    while (p < end && IsBlank(*p))
+    while (p < end && IsLineBlank(*p))
     {
       ++p;
     }
     const char* const token = p;
-    while (p < end && !IsBlank(*p) && !IsLineEnd(*p))
+    while (p < end && !IsLineBlank(*p) && !IsLineEnd(*p))
     {
       ++p;
     }
@@ -120,17 +112,11 @@ void MeshSectionCounts::RefuseLine(const char* section, const char* record, unsi
                                    const std::string& declared) const
 {
   const std::uint64_t numbers = CountNumbers(record);
-  const char* firstEnd = record;
-  while (firstEnd < end && !std::isspace(static_cast<unsigned char>(*firstEnd)))
-  {
-    ++firstEnd;
-  }
-  const std::string_view first(record, static_cast<std::size_t>(firstEnd - record));
+  const std::string_view first = WordAt(record);
   const std::uint64_t values = numbers > leading ? numbers - leading : 0;
-  const std::string line = LineIn(record);
-  throw std::runtime_error("L" + line.substr(1) + " holds " + CountOf(values, "value", "values") +
-                           " after " + (leading > 1 ? "element " : "entity number ") +
-                           QuoteForMessage(first) + ", but its " + std::string(KeywordAt(section)) +
-                           " section at line " + std::to_string(LineOf(section)) + " declares " +
-                           declared);
+  throw CountRefusal("Line " + LineNumberIn(record) + " holds " +
+                     CountOf(values, "value", "values") + " after " +
+                     (leading > 1 ? "element " : "entity number ") + QuoteForMessage(first) +
+                     ", but its " + std::string(WordAt(section)) + " section at line " +
+                     std::to_string(LineOf(section)) + " declares " + declared);
 }

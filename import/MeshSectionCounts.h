@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,13 @@ struct SectionTally
   }
 };
 
+// A refusal whose text names its file (when it has one) and its lines already.
+class CountRefusal : public std::runtime_error
+{
+public:
+  using std::runtime_error::runtime_error;
+};
+
 class MeshSectionCounts
 {
 public:
@@ -33,8 +41,9 @@ public:
   // a stream without one) is named in every message.
   MeshSectionCounts(const char* begin, const char* end, std::string fileName = {});
 
-  // Holds a section to its tally. `records` names them ("nodes", "data lines").
-  void Hold(const SectionTally& section, const char* records);
+  // Holds a section to its tally, throwing CountRefusal for records missing. `record` and
+  // `records` name one and several of them ("node", "nodes").
+  void Hold(const SectionTally& section, const char* record, const char* records);
 
   // Whether a data line whose values stopped at `stop`, fewer than it needs, was cut by the end
   // of the input: no line end follows.
@@ -47,16 +56,20 @@ public:
   // `section`: the numbers on its line after its `leading` ones (the entity number, and for an
   // element-node line the node count) are not what the section declares (`declared`, such as
   // "3 components"). Values of a data line never continue onto the next line.
+  // Throws CountRefusal.
   [[noreturn]] void RefuseLine(const char* section, const char* record, unsigned leading,
                                const std::string& declared) const;
 
   const std::vector<std::string>& GetWarnings() const { return warnings; }
 
+  // The word that begins at `at`: up to the next white space or the end of the input.
+  std::string_view WordAt(const char* at) const;
+  const char* GetEnd() const { return end; }
+
 private:
-  std::string_view KeywordAt(const char* at) const;
   std::uint64_t LineOf(const char* at) const;
-  // "line 4" or "line 4 of FILE".
-  std::string LineIn(const char* at) const;
+  // "4" or "4 of FILE": the line of `at`, and the file when it has a name.
+  std::string LineNumberIn(const char* at) const;
   // The numbers from `from` to the end of its line or the first word that is none.
   std::uint64_t CountNumbers(const char* from) const;
 

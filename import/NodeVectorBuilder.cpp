@@ -16,6 +16,14 @@ namespace
 constexpr std::size_t ShortestNodeRecord = 8;
 } // namespace
 
+RepeatedRecordNumber::RepeatedRecordNumber(const char* kind, std::uint32_t number,
+                                           std::size_t firstPosition, std::size_t position)
+    : std::runtime_error("The " + std::string(kind) + " number " + std::to_string(number) +
+                         " is given twice"),
+      kind(kind), number(number), firstPosition(firstPosition), position(position)
+{
+}
+
 NodeVectorBuilder::NodeVectorBuilder(std::vector<CNode*>* nodes)
     : nodes(nodes), coordinates(3, 1), reserveLimit(std::numeric_limits<std::size_t>::max())
 {
@@ -34,7 +42,6 @@ void NodeVectorBuilder::Reserve(unsigned count)
 void NodeVectorBuilder::SetNodeNumber(unsigned number)
 {
   currentNodeNumber = number;
-  numberMap.Set(number, static_cast<int>(nodes->size()));
 }
 
 void NodeVectorBuilder::AddNode(const Korvan_AST::Coords& coords, std::string_view recordText)
@@ -46,6 +53,16 @@ void NodeVectorBuilder::AddNode(const Korvan_AST::Coords& coords, std::string_vi
                              " has a coordinate that is not finite: '" +
                              QuoteForMessage(recordText) + "'");
   }
+  // Two nodes of one number would leave the elements and data lines that name it to whichever
+  // came last, in silence. The map is asked only here, when the record is whole: a record
+  // shifted by a misshapen line before it is reported as that line.
+  const auto position = static_cast<int>(nodes->size());
+  int first = 0;
+  if (numberMap.Find(currentNodeNumber, first))
+  {
+    throw RepeatedRecordNumber("node", currentNodeNumber, std::size_t(first), nodes->size());
+  }
+  numberMap.Set(currentNodeNumber, position);
   coordinates[0] = coords.x;
   coordinates[1] = coords.y;
   coordinates[2] = coords.z;

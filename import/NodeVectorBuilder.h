@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,27 @@ struct Coords
   double z;
 };
 } // namespace Korvan_AST
+
+// A node or element number that an earlier record of the section had; what() is the builder's
+// own text. The reader finds the two records' lines from their positions in the project's list.
+class RepeatedRecordNumber : public std::runtime_error
+{
+public:
+  RepeatedRecordNumber(const char* kind, std::uint32_t number, std::size_t firstPosition,
+                       std::size_t position);
+
+  // "node" or "element".
+  const char* GetKind() const { return kind; }
+  std::uint32_t GetNumber() const { return number; }
+  std::size_t GetFirstPosition() const { return firstPosition; }
+  std::size_t GetPosition() const { return position; }
+
+private:
+  const char* kind;
+  std::uint32_t number;
+  std::size_t firstPosition;
+  std::size_t position;
+};
 
 // Turns the node records of a Gmsh file into project nodes and remembers where each file
 // number went, so that elements and data lines can find their nodes.
@@ -37,7 +60,8 @@ public:
   void Reserve(unsigned count);
   void SetNodeNumber(unsigned number);
   // Throws std::runtime_error for a coordinate that is not finite (nan, inf, or a number too
-  // large for a double), quoting the record's text.
+  // large for a double), quoting the record's text, and RepeatedRecordNumber for a number an
+  // earlier node had. The number map takes the node only here, once the record is whole.
   void AddNode(const Korvan_AST::Coords& coords, std::string_view recordText = {});
   // Fills out[i] with the node that carries numbers[i] for every position of out. Throws
   // std::runtime_error naming the first number that no node record had.

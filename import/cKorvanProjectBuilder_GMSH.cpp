@@ -126,9 +126,11 @@ std::optional<MisshapenRecordLine> FindMisshapenLine(const MeshFileGrammar& gram
 }
 
 // The report of a syntax error at `at`: a misshapen record line before it is the fault; a
-// $PhysicalNames section in the way of the nodes or elements says why it is there.
+// $PhysicalNames section in the way of the nodes or elements says why it is there. `expected`,
+// when given, says what a known section lacks there.
 std::string DescribeSyntaxError(const MeshFileGrammar& grammar, const char* begin, const char* end,
-                                const char* at, const std::string& fileName)
+                                const char* at, const std::string& fileName,
+                                const std::string& expected = std::string())
 {
   // Where a rule fails it has not yet skipped the white space before it; what could not be
   // read is what follows.
@@ -140,13 +142,35 @@ std::string DescribeSyntaxError(const MeshFileGrammar& grammar, const char* begi
   }
   const std::string_view rest(at, static_cast<std::size_t>(end - at));
   const std::string reason =
-      rest.substr(0, 14) == "$PhysicalNames" ? PhysicalNamesBeforeNodesReason() : "";
+      rest.substr(0, 14) == "$PhysicalNames" ? PhysicalNamesBeforeNodesReason() : expected;
   return DescribeParseError(begin, end, at, fileName, reason);
 }
 
 unsigned LineOf(const char* begin, const char* end, const char* at)
 {
   return at == nullptr ? 0 : LocateInText(begin, end, at).line;
+}
+
+// Whether a failure at `at` in the data sections is the end of a file cut short: nothing but
+// white space follows, or a data line that the end of the input cut.
+bool CutByEndOfInput(const MeshFileGrammar& grammar, const char* at, const char* end)
+{
+  return SkipSpace(at, end) == end || grammar.GetDataGrammar().IsLineCutByEndOfInput();
+}
+
+// Where the record of a repeated number and the record before it that had the number begin.
+std::string DescribeRepeat(const RepeatedRecordNumber& repeated, const MeshFileGrammar& grammar,
+                           const char* begin, const char* end, const std::string& fileName)
+{
+  const bool node = std::string_view(repeated.GetKind()) == "node";
+  const char* const body =
+      node ? grammar.GetNodesGrammar().GetBodyStart() : grammar.GetElementsGrammar().GetBodyStart();
+  // Only the error finds the first record again, so reading stays one pass.
+  const char* const first = node ? FindNodeRecord(body, end, repeated.GetFirstPosition())
+                                 : FindElementRecord(body, end, repeated.GetFirstPosition());
+  return DescribeRepeatedNumber(repeated.what(), repeated.GetKind(), fileName,
+                                LineOf(begin, end, first),
+                                LineOf(begin, end, grammar.GetRecordStart()));
 }
 } // namespace
 
@@ -161,6 +185,19 @@ cKorvanProjectBuilder_GMSH::cKorvanProjectBuilder_GMSH()
 }
 
 cKorvanProjectBuilder_GMSH::~cKorvanProjectBuilder_GMSH() = default;
+
+void cKorvanProjectBuilder_GMSH::ThrowMisshapenLineBefore(const MeshFileGrammar& grammar,
+                                                          const char* begin, const char* end) const
+{
+  const char* const record = grammar.GetRecordStart();
+  const std::optional<MisshapenRecordLine> misshapen =
+      record != nullptr ? FindMisshapenLine(grammar, record, end) : std::nullopt;
+  if (misshapen && misshapen->at < record)
+  {
+    throw std::runtime_error(
+        DescribeParseError(begin, end, misshapen->at, GetFileName(), misshapen->reason));
+  }
+}
 
 void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
 {
@@ -182,8 +219,24 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   catch (const boost::spirit::qi::expectation_failure<MeshGrammar::Iterator>& failure)
   {
     dataFieldBuilder->DiscardOpenField();
-    throw std::runtime_error(
-        DescribeSyntaxError(grammar, begin, end, failure.first, GetFileName()));
+    const char* const section = grammar.GetDataGrammar().GetOpenSection();
+    if (section == nullptr || !CutByEndOfInput(grammar, failure.first, end))
+    {
+      // Inside a known data section the failing rule is named after what is missing there.
+      throw std::runtime_error(DescribeSyntaxError(grammar, begin, end, failure.first,
+                                                   GetFileName(),
+                                                   section != nullptr ? failure.what_.tag : ""));
+    }
+    // A file cut inside a data section keeps what came before it, and the warning below names
+    // the section that was not read; cut anywhere else, it is refused.
+    position = section;
+    parsed = true;
+  }
+  catch (const MisshapenRecord& misshapen)
+  {
+    dataFieldBuilder->DiscardOpenField();
+    throw std::runtime_error(DescribeParseError(begin, end, misshapen.GetLine().at, GetFileName(),
+                                                misshapen.GetLine().reason));
   }
   catch (const UnreadMeshFormat& refused)
   {
@@ -197,29 +250,35 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
     dataFieldBuilder->DiscardOpenField();
     // A line short of a number shifts the records after it, and a node number can then be read
     // as a type: the short line is the fault.
-    const char* const record = grammar.GetRecordStart();
-    const std::optional<MisshapenRecordLine> misshapen =
-        record != nullptr ? FindMisshapenLine(grammar, record, end) : std::nullopt;
-    if (misshapen && misshapen->at < record)
-    {
-      throw std::runtime_error(
-          DescribeParseError(begin, end, misshapen->at, GetFileName(), misshapen->reason));
-    }
-    throw std::runtime_error(
-        DescribeElementTypeRefusal(refused.what(), GetFileName(), refused.GetType(),
-                                   refused.GetElementNumber(), LineOf(begin, end, record)));
+    ThrowMisshapenLineBefore(grammar, begin, end);
+    throw std::runtime_error(DescribeElementTypeRefusal(
+        refused.what(), GetFileName(), refused.GetType(), refused.GetElementNumber(),
+        LineOf(begin, end, grammar.GetRecordStart())));
+  }
+  catch (const RepeatedRecordNumber& repeated)
+  {
+    dataFieldBuilder->DiscardOpenField();
+    // Shifted records take numbers that are not theirs.
+    ThrowMisshapenLineBefore(grammar, begin, end);
+    throw std::runtime_error(DescribeRepeat(repeated, grammar, begin, end, GetFileName()));
+  }
+  catch (const CountRefusal&)
+  {
+    // Its text names the file and the lines already.
+    throw;
   }
   catch (const std::runtime_error& refused)
   {
-    // A builder's refusal keeps its own text and is told where it stands, unless it says so.
-    // Its open field stays with the builder, which deletes it.
-    const std::string text = refused.what();
-    if (GetFileName().empty() || text.find(QuoteFileName(GetFileName())) != std::string::npos)
+    // A builder's refusal keeps its own text and is told where its record begins; a record
+    // shifted by a misshapen line before it is reported as that line. Its open field stays with
+    // the builder, which deletes it.
+    ThrowMisshapenLineBefore(grammar, begin, end);
+    if (GetFileName().empty())
     {
       throw;
     }
-    throw std::runtime_error(
-        NameRecordPlace(text, GetFileName(), LineOf(begin, end, grammar.GetRecordStart())));
+    throw std::runtime_error(NameRecordPlace(refused.what(), GetFileName(),
+                                             LineOf(begin, end, grammar.GetRecordStart())));
   }
   // A data section that stopped half-way never reaches its closing keyword.
   dataFieldBuilder->DiscardOpenField();

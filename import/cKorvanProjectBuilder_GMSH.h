@@ -7,6 +7,7 @@
 
 class DataFieldBuilder;
 class ElementVectorBuilder;
+class MeshFileGrammar;
 class NodeVectorBuilder;
 
 // The creator of projects read from Gmsh MSH 2 ASCII files: nodes, isoparametric solid
@@ -29,6 +30,11 @@ public:
   DataFieldBuilder* GetDataFieldBuilder() const { return dataFieldBuilder.get(); }
 
 private:
+  // Throws the report of a misshapen record line before the record the grammar read last, if
+  // there is one: records shift past such a line, and fail or are refused later.
+  void ThrowMisshapenLineBefore(const MeshFileGrammar& grammar, const char* begin,
+                                const char* end) const;
+
   std::unique_ptr<NodeVectorBuilder> nodeBuilder;
   std::unique_ptr<ElementVectorBuilder> elementBuilder;
   std::unique_ptr<DataFieldBuilder> dataFieldBuilder;

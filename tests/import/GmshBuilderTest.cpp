@@ -51,12 +51,13 @@ TEST(GmshBuilder, NodeNumbersMapToFilePositions)
   EXPECT_TRUE(element->DOFs.empty());
 }
 
-TEST(GmshBuilder, RepeatedNodeNumberTakesLastRecord)
+// A second record of a number would leave the elements on it to whichever came last.
+TEST(GmshBuilder, RepeatedNodeNumberIsRefusedBeforeItsNodeIsMade)
 {
   GmshLoad load;
-  load.Read(GmshFile("1 0 0 0\n2 1 0 0\n3 0 1 0\n2 5 5 5\n", "1 2 0 1 2 3\n"));
-  ASSERT_EQ(load.project->nodes.size(), 4u);
-  EXPECT_EQ(load.project->elements[0]->nodes[1], load.project->nodes[3]);
+  EXPECT_NE(load.ReadError(GmshFile("1 0 0 0\n2 1 0 0\n3 0 1 0\n2 5 5 5\n", "1 2 0 1 2 3\n")), "");
+  EXPECT_EQ(load.project->nodes.size(), 3u);
+  EXPECT_TRUE(load.project->elements.empty());
 }
 
 TEST(GmshBuilder, OneFamilyObjectPerGmshTypeHandedToProject)
@@ -686,10 +687,15 @@ INSTANTIATE_TEST_SUITE_P(
         CountHintCase{
             "EntityCountsOfManySections", ThreeNodeFile(ManyHugeFields()),
             "The $NodeData section at line 14 declares 2147483647 data lines but holds 0"},
-        // A tag list holds exactly its count of values, so this one does not match.
+        // A tag list holds exactly its count of values, so this one is refused where its
+        // values run out.
         CountHintCase{"TagCounts",
-                      ThreeNodeFile("$NodeData 1 \"a\" 0 4294967295 0 1 1 10 1 $EndNodeData"), "",
-                      std::string(NotExhausted) + ParseOK}),
+                      ThreeNodeFile("$NodeData 1 \"a\" 0 4294967295 0 1 1 10 1 $EndNodeData"),
+                      "parse error at file  line 14 column 41\n'$NodeData 1 \"a\" 0 4294967295 0 "
+                      "1 1 10 1 $EndNodeData'\n" +
+                          std::string(41, ' ') +
+                          "^- here\nthe integer tags are whole numbers, as many as their count "
+                          "says"}),
     [](const testing::TestParamInfo<CountHintCase>& info) { return info.param.name; });
 
 TEST(GmshBuilder, ProjectOutlivesCreator)

@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"ElementCountLow",
                   Mesh("3", "1", "8 2 0 30 20 10\n"),
                   "",
-                  {"Warning: the $Elements section at line 10 declares 1 elements but holds 2; "
+                  {"Warning: the $Elements section at line 10 declares 1 element but holds 2; "
                    "all 2 were read"}}),
     [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 

@@ -21,15 +21,6 @@ namespace
 const std::string Header = "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n";
 const std::string NoElements = "$Elements\n0\n$EndElements\n";
 
-// The report of a failure at a line and column of a stream, quoting the line, with a reason.
-std::string ErrorAt(unsigned line, unsigned column, const std::string& quoted,
-                    const std::string& reason = "")
-{
-  return "parse error at file  line " + std::to_string(line) + " column " + std::to_string(column) +
-         "\n'" + quoted + "'\n" + std::string(column, ' ') + "^- here" +
-         (reason.empty() ? "" : "\n" + reason);
-}
-
 const std::string NodeLayout = "a node line holds the node number and its three coordinates";
 const std::string ElementLayout = "an element line holds the element number, its type, the number "
                                   "of tags, the tags and the node numbers";
@@ -80,16 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         // nodes then do not close, and the tail fails.
         MessageCase{"NodeLineShort",
                     Header + "$Nodes\n2\n1 0 0\n2 1 0 0\n$EndNodes\n" + NoElements,
-                    ErrorAt(6, 6, "1 0 0", NodeLayout + "; this one ends after 2 coordinates"),
+                    ParseErrorAt(6, 6, "1 0 0", NodeLayout + "; this one ends after 2 coordinates"),
                     {}},
         MessageCase{"NodeLineOneTooMany",
                     Header + "$Nodes\n1\n1 0 0 0 5\n$EndNodes\n" + NoElements,
-                    ErrorAt(6, 9, "1 0 0 0 5",
-                            NodeLayout + "; this one holds 4 numbers after the node number"),
+                    ParseErrorAt(6, 9, "1 0 0 0 5",
+                                 NodeLayout + "; this one holds 4 numbers after the node number"),
                     {}},
         MessageCase{"EndOfFileInsideNodes",
                     Header + "$Nodes\n2\n1 0 0 0\n2 1",
-                    ErrorAt(7, 4, "2 1", NodeLayout + "; this one ends after 1 coordinate"),
+                    ParseErrorAt(7, 4, "2 1", NodeLayout + "; this one ends after 1 coordinate"),
                     {}},
         MessageCase{"NanCoordinate",
                     GmshFile("1 0 0 0\n7 nan 0 0\n", ""),
@@ -317,29 +308,32 @@ INSTANTIATE_TEST_SUITE_P(
     Records, GmshRecordFault,
     testing::Values(
         RecordFaultCase{"LetterCoordinate", "1 0 0 0\n2 abc 0 0\n3 0 1 0\n", "",
-                        ErrorAt(7, 3, "2 abc 0 0", NodeLayout)},
-        RecordFaultCase{
-            "TwoCoordinatesOnLine20", NodeLines(14) + "15 0.25 0.5\n" + NodeLines(4), "",
-            ErrorAt(20, 12, "15 0.25 0.5", NodeLayout + "; this one ends after 2 coordinates")},
+                        ParseErrorAt(7, 3, "2 abc 0 0", NodeLayout)},
+        RecordFaultCase{"TwoCoordinatesOnLine20", NodeLines(14) + "15 0.25 0.5\n" + NodeLines(4),
+                        "",
+                        ParseErrorAt(20, 12, "15 0.25 0.5",
+                                     NodeLayout + "; this one ends after 2 coordinates")},
         // The shift lands the next node number on a coordinate with a fraction: "1.5" is no
         // node number, though its "1" would read as one.
         RecordFaultCase{
             "TwoCoordinatesBeforeAFraction", "1 0 0 0\n2 0.5 0\n3 1 0 0\n4 1.5 0 0\n5 2 0 0\n", "",
-            ErrorAt(7, 8, "2 0.5 0", NodeLayout + "; this one ends after 2 coordinates")},
+            ParseErrorAt(7, 8, "2 0.5 0", NodeLayout + "; this one ends after 2 coordinates")},
         RecordFaultCase{"NegativeNodeNumber", "1 0 0 0\n-2 1 0 0\n", "",
-                        ErrorAt(7, 1, "-2 1 0 0", NodeLayout)},
+                        ParseErrorAt(7, 1, "-2 1 0 0", NodeLayout)},
         RecordFaultCase{"TriangleShortOfANode", "1 0 0 0\n2 1 0 0\n3 0 1 0\n",
                         "1 2 2 0 1 1 2\n2 2 2 0 1 1 2 3\n",
-                        ErrorAt(12, 14, "1 2 2 0 1 1 2",
-                                ElementLayout + "; one of type 2 (a 3-node triangle) with 2 tags "
-                                                "holds 8 numbers, this one 7")},
+                        ParseErrorAt(12, 14, "1 2 2 0 1 1 2",
+                                     ElementLayout +
+                                         "; one of type 2 (a 3-node triangle) with 2 tags "
+                                         "holds 8 numbers, this one 7")},
         RecordFaultCase{"LetterTag", "1 0 0 0\n2 1 0 0\n3 0 1 0\n", "1 2 2 x 1 1 2 3\n",
-                        ErrorAt(12, 7, "1 2 2 x 1 1 2 3", ElementLayout)},
+                        ParseErrorAt(12, 7, "1 2 2 x 1 1 2 3", ElementLayout)},
         RecordFaultCase{"LastElementWithExtraNode", "1 0 0 0\n2 1 0 0\n3 0 1 0\n",
                         "1 2 2 0 1 1 2 3\n2 2 2 0 1 1 2 3 1\n",
-                        ErrorAt(13, 17, "2 2 2 0 1 1 2 3 1",
-                                ElementLayout + "; one of type 2 (a 3-node triangle) with 2 tags "
-                                                "holds 8 numbers, this one 9")}),
+                        ParseErrorAt(13, 17, "2 2 2 0 1 1 2 3 1",
+                                     ElementLayout +
+                                         "; one of type 2 (a 3-node triangle) with 2 tags "
+                                         "holds 8 numbers, this one 9")}),
     [](const testing::TestParamInfo<RecordFaultCase>& info)
     { return std::string(info.param.name); });
 

@@ -58,6 +58,16 @@ struct GmshLoad
   }
 };
 
+// The report of a syntax error at a line and column of a stream read without a file name,
+// quoting the line (shown as it stands: no tabs nor escapes), with its reason when given.
+inline std::string ParseErrorAt(unsigned line, unsigned column, const std::string& quoted,
+                                const std::string& reason = "")
+{
+  return "parse error at file  line " + std::to_string(line) + " column " + std::to_string(column) +
+         "\n'" + quoted + "'\n" + std::string(column, ' ') + "^- here" +
+         (reason.empty() ? "" : "\n" + reason);
+}
+
 inline const char* const ParseOK = "\n\n=================Parse OK ======================\n\n";
 inline const char* const NotExhausted = "\nInput not exhausted!\n";
 
