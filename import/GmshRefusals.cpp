@@ -61,7 +61,7 @@ std::string DescribeRepeatedNumber(const std::string& builderText, const char* k
                                    const std::string& fileName, unsigned firstLine, unsigned line)
 {
   const std::string first = firstLine > 0 ? "on line " + std::to_string(firstLine) + " and " : "";
-  return builderText + " in " + FilePhrase(fileName) + ": " + first + "on line " +
+  return builderText + " in " + NameOfInput(fileName) + ": " + first + "on line " +
          std::to_string(line) + ". A mesh gives each " + kind +
          " a number of its own; renumber one of the two, or delete the one that is not meant.";
 }

@@ -205,7 +205,7 @@ TEST_P(GmshRepeatedNumber, IsRefusedNamingBothLines)
   GmshLoad load;
   EXPECT_EQ(load.ReadError(Join(lines)),
             std::string("The ") + c.kind + " number " + c.number +
-                " is given twice in the input: on line " + std::to_string(c.firstLine) +
+                " is given twice in the file: on line " + std::to_string(c.firstLine) +
                 " and on line " + std::to_string(c.line) + ". A mesh gives each " + c.kind +
                 " a number of its own; renumber one of the two, or delete the one that is not "
                 "meant.");
@@ -240,7 +240,7 @@ TEST(GmshRepeatedNumbers, AreFoundInRunsTablesAndSparseNumbering)
   {
     GmshLoad load;
     const std::string error = load.ReadError(GmshFile(c.nodes, ""));
-    EXPECT_NE(error.find("is given twice in the input: on line " + std::to_string(c.firstLine) +
+    EXPECT_NE(error.find("is given twice in the file: on line " + std::to_string(c.firstLine) +
                          " and on line " + std::to_string(c.line) + "."),
               std::string::npos)
         << c.nodes << error;
