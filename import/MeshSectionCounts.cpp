@@ -31,8 +31,7 @@ std::uint64_t MeshSectionCounts::LineOf(const char* at) const
 
 std::string MeshSectionCounts::LineNumberIn(const char* at) const
 {
-  const std::string line = std::to_string(LineOf(at));
-  return fileName.empty() ? line : line + " of " + QuoteFileName(fileName);
+  return std::to_string(LineOf(at)) + " of " + NameOfInput(fileName);
 }
 
 void MeshSectionCounts::Hold(const SectionTally& tally, const char* record, const char* records)

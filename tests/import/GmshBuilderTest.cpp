@@ -673,20 +673,23 @@ std::string ManyHugeFields()
 INSTANTIATE_TEST_SUITE_P(
     Counts, GmshCountHint,
     testing::Values(
-        CountHintCase{"NodeCount",
-                      "$MeshFormat 2.2 0 8 $EndMeshFormat $Nodes 4294967295 1 0 0 0 $EndNodes "
-                      "$Elements 0 $EndElements",
-                      "The $Nodes section at line 1 declares 4294967295 nodes but holds 1"},
-        CountHintCase{"ElementCount",
-                      "$MeshFormat 2.2 0 8 $EndMeshFormat $Nodes 0 1 0 0 0 2 0 0 0 3 0 0 0 "
-                      "$EndNodes $Elements 4294967295 1 2 0 1 2 3 $EndElements",
-                      "The $Elements section at line 1 declares 4294967295 elements but holds 1"},
         CountHintCase{
-            "EntityCount", ThreeNodeFile("$NodeData 0 0 3 0 1 2147483647 10 1 $EndNodeData\n"),
-            "The $NodeData section at line 14 declares 2147483647 data lines but holds 1"},
+            "NodeCount",
+            "$MeshFormat 2.2 0 8 $EndMeshFormat $Nodes 4294967295 1 0 0 0 $EndNodes "
+            "$Elements 0 $EndElements",
+            "The $Nodes section at line 1 of the file declares 4294967295 nodes but holds 1"},
         CountHintCase{
-            "EntityCountsOfManySections", ThreeNodeFile(ManyHugeFields()),
-            "The $NodeData section at line 14 declares 2147483647 data lines but holds 0"},
+            "ElementCount",
+            "$MeshFormat 2.2 0 8 $EndMeshFormat $Nodes 0 1 0 0 0 2 0 0 0 3 0 0 0 "
+            "$EndNodes $Elements 4294967295 1 2 0 1 2 3 $EndElements",
+            "The $Elements section at line 1 of the file declares 4294967295 elements but holds 1"},
+        CountHintCase{"EntityCount",
+                      ThreeNodeFile("$NodeData 0 0 3 0 1 2147483647 10 1 $EndNodeData\n"),
+                      "The $NodeData section at line 14 of the file declares 2147483647 data lines "
+                      "but holds 1"},
+        CountHintCase{"EntityCountsOfManySections", ThreeNodeFile(ManyHugeFields()),
+                      "The $NodeData section at line 14 of the file declares 2147483647 data lines "
+                      "but holds 0"},
         // A tag list holds exactly its count of values, so this one is refused where its
         // values run out.
         CountHintCase{"TagCounts",

@@ -66,55 +66,63 @@ INSTANTIATE_TEST_SUITE_P(
             "WholeLinesSharingALine", Mesh() + Data("NodeData", 1, 3, "10 1 20 2\n30 3\n"), "", {}},
         CountCase{"OneValueWhereThreeComponents",
                   Mesh() + Data("NodeData", 3, 3, "10 1\n20 2\n30 3\n"),
-                  "Line 23 holds 1 value after entity number 10, but its $NodeData section at "
+                  "Line 23 of the file holds 1 value after entity number 10, but its $NodeData "
+                  "section at "
                   "line 14 declares 3 components",
                   {}},
         CountCase{"LastLineOneValueShort",
                   Mesh() + Data("NodeData", 3, 3, "10 1 2 3\n20 4 5 6\n30 7 8\n"),
-                  "Line 25 holds 2 values after entity number 30, but its $NodeData section at "
+                  "Line 25 of the file holds 2 values after entity number 30, but its $NodeData "
+                  "section at "
                   "line 14 declares 3 components",
                   {}},
         CountCase{"TwoValuesWhereOneComponent",
                   Mesh() + Data("NodeData", 1, 3, "10 1\n20 2 5\n30 3\n"),
-                  "Line 24 holds 2 values after entity number 20, but its $NodeData section at "
+                  "Line 24 of the file holds 2 values after entity number 20, but its $NodeData "
+                  "section at "
                   "line 14 declares 1 component",
                   {}},
         CountCase{"ElementLineShort",
                   Mesh() + Data("ElementData", 2, 1, "7 1\n"),
-                  "Line 23 holds 1 value after entity number 7, but its $ElementData section at "
+                  "Line 23 of the file holds 1 value after entity number 7, but its $ElementData "
+                  "section at "
                   "line 14 declares 2 components",
                   {}},
         CountCase{"ElementNodeLineShort",
                   Mesh() + Data("ElementNodeData", 1, 1, "7 3 0.5 0.5\n"),
-                  "Line 23 holds 2 values after element 7, but its $ElementNodeData section at "
+                  "Line 23 of the file holds 2 values after element 7, but its $ElementNodeData "
+                  "section at "
                   "line 14 declares 3 for its 3 nodes of 1 component",
                   {}},
         CountCase{"DataLinesShort",
                   Mesh() + Data("NodeData", 3, 3, "10 1 2 3\n20 4 5 6\n"),
-                  "The $NodeData section at line 14 declares 3 data lines but holds 2",
+                  "The $NodeData section at line 14 of the file declares 3 data lines but holds 2",
                   {}},
         CountCase{"DataLinesBeyondTheCount",
                   Mesh() + Data("NodeData", 3, 2, Vectors),
                   "",
-                  {"Warning: the $NodeData section at line 14 declares 2 data lines but holds 3; "
+                  {"Warning: the $NodeData section at line 14 of the file declares 2 data lines "
+                   "but holds 3; "
                    "all 3 were read"}},
         CountCase{"NodeCountHigh",
                   Mesh("4"),
-                  "The $Nodes section at line 4 declares 4 nodes but holds 3",
+                  "The $Nodes section at line 4 of the file declares 4 nodes but holds 3",
                   {}},
         CountCase{"NodeCountLow",
                   Mesh("2"),
                   "",
-                  {"Warning: the $Nodes section at line 4 declares 2 nodes but holds 3; all 3 "
+                  {"Warning: the $Nodes section at line 4 of the file declares 2 nodes but holds "
+                   "3; all 3 "
                    "were read"}},
         CountCase{"ElementCountHigh",
                   Mesh("3", "2"),
-                  "The $Elements section at line 10 declares 2 elements but holds 1",
+                  "The $Elements section at line 10 of the file declares 2 elements but holds 1",
                   {}},
         CountCase{"ElementCountLow",
                   Mesh("3", "1", "8 2 0 30 20 10\n"),
                   "",
-                  {"Warning: the $Elements section at line 10 declares 1 element but holds 2; "
+                  {"Warning: the $Elements section at line 10 of the file declares 1 element but "
+                   "holds 2; "
                    "all 2 were read"}}),
     [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 

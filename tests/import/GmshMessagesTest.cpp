@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(79, 'w') + "... (1000001 characters) section) was not read"}},
         MessageCase{"DataLineShortOfOneValue",
                     ThreeNodeFile("$NodeData\n0\n0\n3\n0 2 3\n10 1 2\n20 3\n$EndNodeData\n"),
-                    "Line 20 holds 1 value after entity number 20, but its $NodeData section at "
+                    "Line 20 of the file holds 1 value after entity number 20, but its $NodeData "
+                    "section at "
                     "line 14 declares 2 components",
                     {}},
         MessageCase{"FileCutInsideElementData",

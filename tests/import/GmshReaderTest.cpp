@@ -227,7 +227,8 @@ TEST(GmshReader, DataLineShortOfOneValueIsRefused)
   EXPECT_EQ(load.ReadError(ThreeNodeFile("$NodeData\n0\n0\n3\n0 2 3\n10 1 2\n20 3 4\n30 5\n"
                                          "$EndNodeData\n$NodeData\n0\n0\n3\n0 1 1\n10 1\n"
                                          "$EndNodeData\n")),
-            "Line 21 holds 1 value after entity number 30, but its $NodeData section at line 14 "
+            "Line 21 of the file holds 1 value after entity number 30, but its $NodeData section "
+            "at line 14 "
             "declares 2 components");
   EXPECT_EQ(load.output, "");
   EXPECT_TRUE(load.project->nodeData.empty());
