@@ -6,7 +6,7 @@
 #include "gui/MoleculeFileReport.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
-#include "import/InputFile.h"
+#include "fe/InputFile.h"
 #include "import/baseMolecularModel.h"
 
 #include <cstdint>

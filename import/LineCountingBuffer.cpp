@@ -30,10 +30,15 @@ LineCountingBuffer::LineCountingBuffer(std::streambuf* source) : source(source),
 
 std::uint64_t LineCountingBuffer::Line() const
 {
-  std::uint64_t line = blockLine;
-  bool afterCR = blockAfterCR;
-  CountLines(eback(), gptr(), line, afterCR);
-  return line;
+  if (askedAt == nullptr || askedAt < eback() || askedAt > gptr())
+  {
+    askedAt = eback();
+    askedLine = blockLine;
+    askedAfterCR = blockAfterCR;
+  }
+  CountLines(askedAt, gptr(), askedLine, askedAfterCR);
+  askedAt = gptr();
+  return askedLine;
 }
 
 LineCountingBuffer::int_type LineCountingBuffer::underflow()
@@ -43,6 +48,7 @@ LineCountingBuffer::int_type LineCountingBuffer::underflow()
     return traits_type::to_int_type(*gptr());
   }
   CountLines(eback(), egptr(), blockLine, blockAfterCR);
+  askedAt = nullptr;
   const std::streamsize got =
       source != nullptr ? source->sgetn(block.data(), std::streamsize(block.size())) : 0;
   if (got <= 0)

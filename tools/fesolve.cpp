@@ -10,7 +10,7 @@
 #include "fe/CWorkerThreads.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
-#include "import/InputFile.h"
+#include "fe/InputFile.h"
 
 #include <sys/resource.h>
 

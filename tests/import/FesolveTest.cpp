@@ -340,36 +340,37 @@ const char* const PatranCutShortWarnings =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FesolveFailure,
-    testing::Values(FailureCase{"MissingFile", "/nonexistent/model.txt", 1,
-                                "Cannot open /nonexistent/model.txt: No such file or directory\n"},
-                    FailureCase{"MalformedModel", KORVAN_TEST_DATA "/native/bad_material.txt", 1,
-                                "FE exception:unknown material type:SolidIso\n"},
-                    FailureCase{"NativeFileReadAsGmsh",
-                                "--format gmsh " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1,
-                                ""},
-                    FailureCase{"NativeFileReadAsPatran",
-                                "--format patran " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1,
-                                ""},
-                    FailureCase{"GmshFolder", "--format gmsh " KORVAN_TEST_DATA "/gmsh", 1,
-                                "Cannot open " KORVAN_TEST_DATA "/gmsh: Is a directory\n"},
-                    // What was read is kept; what was not is said, and the load still succeeds.
-                    FailureCase{"GmshFileCutShort",
-                                "--format gmsh " KORVAN_TEST_DATA "/gmsh/tet_fields_cut.msh", 0,
-                                "Warning: the file " KORVAN_TEST_DATA
-                                "/gmsh/tet_fields_cut.msh was read up to line 441 column 1; the "
-                                "rest (an $ElementData section) was not read\n" NOT_SOLVED
-                                "; --summary shows what was read\n"},
-                    FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
-                    FailureCase{"NoFile", "--summary", 2, ""},
-                    FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},
-                    FailureCase{"ThreadCountNotANumber", "--threads many x.txt", 2, ""},
-                    FailureCase{"ThreadCountMissing", "x.txt --threads", 2, ""},
-                    FailureCase{"PatranFolder", "--format patran " KORVAN_TEST_DATA "/patran", 1,
-                                "Cannot open " KORVAN_TEST_DATA "/patran: Is a directory\n"},
-                    FailureCase{"PatranFileCutShort", "--format patran " PATRAN_CUT_SHORT, 0,
-                                PatranCutShortWarnings},
-                    FailureCase{"EndlessDevice", "/dev/zero", 1,
-                                "Cannot open /dev/zero: A device, not a file or pipe\n"}),
+    testing::Values(
+        FailureCase{"MissingFile", "/nonexistent/model.txt", 1,
+                    "Cannot open /nonexistent/model.txt: No such file or directory\n"},
+        FailureCase{
+            "MalformedModel", KORVAN_TEST_DATA "/native/bad_material.txt", 1,
+            "FE exception:unknown material type:SolidIso at line 16 of the file " KORVAN_TEST_DATA
+            "/native/bad_material.txt\n"},
+        FailureCase{"NativeFileReadAsGmsh",
+                    "--format gmsh " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1, ""},
+        FailureCase{"NativeFileReadAsPatran",
+                    "--format patran " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1, ""},
+        FailureCase{"GmshFolder", "--format gmsh " KORVAN_TEST_DATA "/gmsh", 1,
+                    "Cannot open " KORVAN_TEST_DATA "/gmsh: Is a directory\n"},
+        // What was read is kept; what was not is said, and the load still succeeds.
+        FailureCase{"GmshFileCutShort",
+                    "--format gmsh " KORVAN_TEST_DATA "/gmsh/tet_fields_cut.msh", 0,
+                    "Warning: the file " KORVAN_TEST_DATA
+                    "/gmsh/tet_fields_cut.msh was read up to line 441 column 1; the "
+                    "rest (an $ElementData section) was not read\n" NOT_SOLVED
+                    "; --summary shows what was read\n"},
+        FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
+        FailureCase{"NoFile", "--summary", 2, ""},
+        FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},
+        FailureCase{"ThreadCountNotANumber", "--threads many x.txt", 2, ""},
+        FailureCase{"ThreadCountMissing", "x.txt --threads", 2, ""},
+        FailureCase{"PatranFolder", "--format patran " KORVAN_TEST_DATA "/patran", 1,
+                    "Cannot open " KORVAN_TEST_DATA "/patran: Is a directory\n"},
+        FailureCase{"PatranFileCutShort", "--format patran " PATRAN_CUT_SHORT, 0,
+                    PatranCutShortWarnings},
+        FailureCase{"EndlessDevice", "/dev/zero", 1,
+                    "Cannot open /dev/zero: A device, not a file or pipe\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A model fed through a pipe gives what its file gives, in each format: from a FIFO, from

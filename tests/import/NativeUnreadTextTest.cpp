@@ -89,29 +89,29 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadCase{"CommandCountOneTooLow",
                    CubeWith("4 ndof", "3 ndof"),
                    "FE exception:ndof section declares 3 commands, but one more begins at line "
-                   "27 of the file:1 inplane z 1",
+                   "27 of the file: '1 inplane z 1'",
                    {}},
         UnreadCase{"CommandCountOneTooLowCRLF",
                    WithCRLF(CubeWith("4 ndof", "3 ndof")),
                    "FE exception:ndof section declares 3 commands, but one more begins at line "
-                   "27 of the file:1 inplane z 1",
+                   "27 of the file: '1 inplane z 1'",
                    {}},
         UnreadCase{"CommandBrokenOverLines",
                    Replaced(CubeWith("4 ndof", "3 ndof"), "1 inplane z 1", "1\ninplane z 1"),
                    "FE exception:ndof section declares 3 commands, but one more begins at line "
-                   "27 of the file:1",
+                   "27 of the file: '1'",
                    {}},
         UnreadCase{"NoCommandsDeclared",
                    CubeWith("4 ndof\n1 inplane x 0\nux 0\n1 inplane y 0\nuy 0\n1 inplane z 0\nuz "
                             "0\n",
                             "0 ndof\n"),
                    "FE exception:ndof section declares 0 commands, but one more begins at line "
-                   "21 of the file:1 inplane z 1",
+                   "21 of the file: '1 inplane z 1'",
                    {}},
         UnreadCase{"LoadLeftOutOfItsGroup",
                    CubeWith(LastCommand, "1 inplane z 1\nPz -0.25\nPx 0.5\n"),
                    "FE exception:ndof command at line 27 declares 1 DOF line, but one more stands "
-                   "at line 29 of the file:Px 0.5",
+                   "at line 29 of the file: 'Px 0.5'",
                    {}},
         UnreadCase{"NoteAfterTheLastSection",
                    CubeFile() + "\n\nend of the cube model\n",
