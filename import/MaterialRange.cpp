@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 std::string ShortestText(double value)
 {
@@ -15,6 +16,14 @@ std::string ShortestText(double value)
 
 namespace
 {
+// A quantity computed from the constants, to the digits that tell its sign and size.
+std::string Computed(double value)
+{
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
 std::string Is(const char* name, double value)
 {
   return std::string(name) + " = " + ShortestText(value);
@@ -61,10 +70,10 @@ MaterialRangeFault OrthotropicRangeFault(const double (&c)[9])
   if (!(minor2 > 0.0) || !(delta > 0.0))
   {
     const std::string condition = !(minor2 > 0.0)
-                                      ? "1 - nuxy nuyx = " + ShortestText(minor2)
+                                      ? "1 - nuxy nuyx = " + Computed(minor2)
                                       : "1 - nuxy nuyx - nuyz nuzy - nuxz nuzx - 2 nuxy nuyz "
                                         "nuzx = " +
-                                            ShortestText(delta);
+                                            Computed(delta);
     return {Is("nuxy", nuxy) + ", " + Is("nuyz", nuyz) + ", " + Is("nuxz", nuxz) +
                 " are out of range for " + Is("Ex", Ex) + ", " + Is("Ey", Ey) + ", " +
                 Is("Ez", Ez) + ": the compliance is not positive definite (" + condition +

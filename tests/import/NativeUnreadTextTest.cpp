@@ -20,23 +20,6 @@
 namespace
 {
 
-std::string CubeFile()
-{
-  std::ifstream in(KORVAN_TEST_DATA "/native/cube_uniaxial.txt");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The text with one piece replaced; the piece must occur once.
-std::string Replaced(std::string text, const std::string& piece, const std::string& replacement)
-{
-  const std::size_t at = text.find(piece);
-  EXPECT_NE(at, std::string::npos) << piece;
-  EXPECT_EQ(text.find(piece, at + 1), std::string::npos) << piece;
-  return at == std::string::npos ? text : text.replace(at, piece.size(), replacement);
-}
-
 std::string CubeWith(const std::string& piece, const std::string& replacement)
 {
   return Replaced(CubeFile(), piece, replacement);
@@ -112,6 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                    CubeWith(LastCommand, "1 inplane z 1\nPz -0.25\nPx 0.5\n"),
                    "FE exception:ndof command at line 27 declares 1 DOF line, but one more stands "
                    "at line 29 of the file: 'Px 0.5'",
+                   {}},
+        UnreadCase{"DisplacementUxLeftOutOfItsGroup",
+                   CubeWith(LastCommand, "1 inplane z 1\nPz -0.25\nux 0.5\n"),
+                   "FE exception:ndof command at line 27 declares 1 DOF line, but one more stands "
+                   "at line 29 of the file: 'ux 0.5'",
+                   {}},
+        UnreadCase{"DisplacementUyLeftOutOfItsGroup",
+                   CubeWith(LastCommand, "1 inplane z 1\nPz -0.25\nuy 0.5\n"),
+                   "FE exception:ndof command at line 27 declares 1 DOF line, but one more stands "
+                   "at line 29 of the file: 'uy 0.5'",
+                   {}},
+        UnreadCase{"DisplacementUzLeftOutOfItsGroup",
+                   CubeWith(LastCommand, "1 inplane z 1\nPz -0.25\nuz 0.5\n"),
+                   "FE exception:ndof command at line 27 declares 1 DOF line, but one more stands "
+                   "at line 29 of the file: 'uz 0.5'",
                    {}},
         UnreadCase{"NoteAfterTheLastSection",
                    CubeFile() + "\n\nend of the cube model\n",
