@@ -412,11 +412,13 @@ private:
       if (project.molecularStructure.FindAtomType(symbol) == nullptr)
       {
         Logging::GetLogger() << " Atom structure not created !\n";
-        if (count > 0)
+        // A few symbols tell the user what to add; a hostile file must not make the warning long.
+        if (count > 0 && ++untypedGroups <= ListedSymbols)
         {
-          untypedAtoms += count;
-          untypedSymbols.push_back("'" + QuoteForMessage(symbol) + "'" + Place(symbolLine));
+          untypedSymbols += (untypedSymbols.empty() ? "" : ", ") + std::string("'") +
+                            QuoteForMessage(symbol) + "'" + Place(symbolLine);
         }
+        untypedAtoms += count;
       }
       if (in.eof())
       {
@@ -980,16 +982,17 @@ private:
     {
       return;
     }
-    std::string text = "Warning: " + std::to_string(untypedAtoms + outside) + " of the " +
-                       CountOf(declaredAtoms, "atom", "atoms") + " of " + TheFile(fileName) +
-                       " are not in the model:";
+    const std::uint64_t missing = untypedAtoms + outside;
+    std::string text = "Warning: of the " + CountOf(declaredAtoms, "atom", "atoms") + " of " +
+                       TheFile(fileName) + ", " + std::to_string(missing) +
+                       (missing == 1 ? " is" : " are") + " not in the model:";
     if (untypedAtoms > 0)
     {
       const CMolecularStructure& structure = project.molecularStructure;
       std::string why;
       if (!structure.typeFileRefusal.empty())
       {
-        why = "the atom-type file was not read (" + structure.typeFileRefusal + ")";
+        why = structure.typeFileRefusal;
       }
       else if (!structure.typeFileFound)
       {
@@ -997,15 +1000,16 @@ private:
       }
       else
       {
-        why = "atoms.dat has no type of that symbol";
+        why = untypedGroups == 1 ? "atoms.dat has no type of that symbol"
+                                 : "atoms.dat has no type of these symbols";
       }
-      std::string symbols;
-      for (const std::string& symbol : untypedSymbols)
-      {
-        symbols += (symbols.empty() ? "" : ", ") + symbol;
-      }
+      const std::string more =
+          untypedGroups > ListedSymbols
+              ? " and " + std::to_string(untypedGroups - ListedSymbols) + " more"
+              : "";
       text += " " + std::to_string(untypedAtoms) + (untypedAtoms == 1 ? " has" : " have") +
-              " no atom type (symbol " + symbols + "; " + why + ")";
+              " no atom type (" + (untypedGroups == 1 ? "symbol " : "symbols ") + untypedSymbols +
+              more + "; " + why + ")";
     }
     if (outside > 0)
     {
@@ -1026,7 +1030,9 @@ private:
   // symbols stand.
   std::uint64_t declaredAtoms = 0;
   std::uint64_t untypedAtoms = 0;
-  std::vector<std::string> untypedSymbols;
+  std::uint64_t untypedGroups = 0;
+  static constexpr std::uint64_t ListedSymbols = 3;
+  std::string untypedSymbols;
   // The nodal-DOF commands declared, and the line and DOF-line count of the last one read.
   unsigned commandCount = 0;
   std::uint64_t lastCommandLine = 0;

@@ -785,6 +785,11 @@ TEST(NativeReader, UnknownAtomSymbolLogsOncePerGroupAndAddsNoType)
   EXPECT_TRUE(r.project->molecularStructure.atoms.empty());
   EXPECT_EQ(r.project->molecularStructure.types.count("Qq"), 0u);
   EXPECT_TRUE(r.project->atomLocations.empty());
+  // The tests run where no atom-type file is.
+  EXPECT_EQ(r.warnings,
+            std::vector<std::string>{"Warning: of the 2 atoms of the file, 2 are not in the model: "
+                                     "2 have no atom type (symbol 'Qq' at line 3 of the file; "
+                                     "there is no atoms.dat in the working directory)"});
 }
 
 // Runs a test in a fresh working directory that holds an atom-type file.
@@ -832,6 +837,24 @@ TEST_F(NativeReaderWithAtomTypes, AtomsAreAddedAndLocatedInTheirElement)
   EXPECT_NEAR(xi[0], -0.5, 1e-9);
   EXPECT_NEAR(xi[1], 0.0, 1e-9);
   EXPECT_NEAR(xi[2], 0.5, 1e-9);
+  EXPECT_EQ(r.warnings, std::vector<std::string>{"Warning: of the 3 atoms of the file, 1 is not in "
+                                                 "the model: 1 lies in no element"});
+}
+
+// Atoms without type and atoms outside every element are counted in one warning, with the
+// symbols that have no type.
+TEST_F(NativeReaderWithAtomTypes, AtomsLeftOutAreCountedInOneWarning)
+{
+  std::vector<std::string> s = CubeSections();
+  s[AtomTypes] = "4 atomtypes\n2 H\n0.5 0.5 0.5\n3 3 3\n2 Qq\n0 0 0\n1 1 1\n0 Zz\n1 h\n0 0 1";
+  const NativeRead r = ReadNative(Join(s));
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.project->atomLocations.size(), 1u);
+  EXPECT_EQ(r.warnings,
+            std::vector<std::string>{"Warning: of the 5 atoms of the file, 4 are not in the model: "
+                                     "3 have no atom type (symbols 'Qq' at line 6 of the file, 'h' "
+                                     "at line 10 of the file; atoms.dat has no type of these "
+                                     "symbols), 1 lies in no element"});
 }
 
 TEST(CFEMProjectFileCreator, FailedLoadFromFileDeletesTheProject)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -264,6 +265,120 @@ INSTANTIATE_TEST_SUITE_P(Cases, FesolveThreads,
                          { return std::string(info.param.name); });
 
 #endif
+
+// A fresh folder for a run's working directory, removed with what was made in it.
+class ScratchFolder
+{
+public:
+  ScratchFolder()
+  {
+    char pattern[] = "/tmp/fesolve_folder_XXXXXX";
+    EXPECT_NE(mkdtemp(pattern), nullptr);
+    path = pattern;
+  }
+  ~ScratchFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string path;
+};
+
+std::string CubeText()
+{
+  return Slurp(Cube);
+}
+
+// What a native file reads but does not use is said on standard error, naming the file, and the
+// model is still solved.
+TEST(Fesolve, NativeSlipsAreWarnedOfOnStandardError)
+{
+  ScratchFolder folder;
+  const std::string model = folder.path + "/cube.txt";
+  std::string text = CubeText();
+  text.replace(text.find("Pz -0.25"), 8, "pz -0.25");
+  std::ofstream(model) << text;
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " " + model);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Warning: the DOF name 'pz' at line 28 of the file " + model +
+                         " is none of ux, uy, uz, Px, Py, Pz; its value is not used\n");
+  EXPECT_NE(run.out.find("*** NODAL DISPLACEMENTS ***"), std::string::npos);
+}
+
+// An atoms.dat that is a FIFO or a device is not opened, which would block every load for
+// good: each reader says so once, and reads and ends as it does without it. The run is cut
+// after ten seconds so that a hang fails the test instead of stalling the suite.
+struct AtomFileCase
+{
+  const char* name;
+  // Made in the working directory under the name atoms.dat.
+  const char* kind;
+  const char* arguments;
+  // What the read says of the model's atoms; empty where it says what it says without the file.
+  const char* atomWarning;
+};
+
+const char* const AtomsOfAnUnreadFile =
+    "Warning: of the 2 atoms of the file atoms.txt, 2 are not in the model: 2 have no atom type "
+    "(symbol 'H' at line 3 of the file atoms.txt; Cannot open atoms.dat: Not a regular file)\n";
+
+class FesolveAtomFile : public testing::TestWithParam<AtomFileCase>
+{
+};
+
+TEST_P(FesolveAtomFile, IsNotOpenedAndIsReported)
+{
+  ScratchFolder plain;
+  ScratchFolder folder;
+  const std::string atoms = folder.path + "/atoms.dat";
+  if (std::string(GetParam().kind) == "fifo")
+  {
+    ASSERT_EQ(mkfifo(atoms.c_str(), 0600), 0);
+  }
+  else
+  {
+    ASSERT_EQ(symlink("/dev/zero", atoms.c_str()), 0);
+  }
+  // The cube with two hydrogen atoms, one in the element and one outside it.
+  std::string text = CubeText();
+  text.replace(text.find("0 atomtypes"), 11, "1 atomtypes\n2 H\n0.5 0.5 0.5\n3 3 3");
+  std::ofstream(folder.path + "/atoms.txt") << text;
+  std::ofstream(plain.path + "/atoms.txt") << text;
+  const std::string command =
+      std::string("timeout 10 ") + FESOLVE_PATH + " " + GetParam().arguments;
+  const ProcessResult without = Execute("cd " + plain.path + " && " + command);
+  const ProcessResult with = Execute("cd " + folder.path + " && " + command);
+  EXPECT_EQ(with.status, without.status) << "124 is a run that hung and was cut";
+  EXPECT_EQ(with.out, without.out);
+  const std::string atomWarning = GetParam().atomWarning;
+  EXPECT_EQ(with.err, "Warning: the atom-type file was not read (Cannot open atoms.dat: Not a "
+                      "regular file), so no atom of a model has a type\n" +
+                          (atomWarning.empty() ? without.err : atomWarning));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FesolveAtomFile,
+    testing::Values(AtomFileCase{"NativeBesideAFifo", "fifo", "atoms.txt", AtomsOfAnUnreadFile},
+                    AtomFileCase{"NativeBesideADevice", "device", "atoms.txt", AtomsOfAnUnreadFile},
+                    AtomFileCase{"GmshBesideAFifo", "fifo",
+                                 "--format gmsh " KORVAN_TEST_DATA "/gmsh/hex_box.msh", ""},
+                    AtomFileCase{"PatranBesideAFifo", "fifo",
+                                 "--format patran " KORVAN_TEST_DATA "/patran/block_e16.out", ""}),
+    [](const testing::TestParamInfo<AtomFileCase>& info) { return std::string(info.param.name); });
+
+// Without an atom-type file the atoms of the cube get no type, which the warning says.
+TEST(Fesolve, AtomsWithoutTypeAreCountedOnStandardError)
+{
+  ScratchFolder folder;
+  std::string text = CubeText();
+  text.replace(text.find("0 atomtypes"), 11, "1 atomtypes\n2 H\n0.5 0.5 0.5\n3 3 3");
+  std::ofstream(folder.path + "/atoms.txt") << text;
+  const ProcessResult run =
+      Execute("cd " + folder.path + " && timeout 10 " + FESOLVE_PATH + " atoms.txt");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Warning: of the 2 atoms of the file atoms.txt, 2 are not in the model: 2 "
+                     "have no atom type (symbol 'H' at line 3 of the file atoms.txt; there is no "
+                     "atoms.dat in the working directory)\n");
+}
 
 // Mesh and neutral files carry no equation: they are summarised and not solved.
 TEST(Fesolve, SummarisesMeshAndNeutralFilesWithoutSolving)
