@@ -213,7 +213,7 @@ private:
   // Where the file ended when a read found nothing more.
   std::string EndOfFile() const
   {
-    return "; the file ends after line " + std::to_string(lastReadLine);
+    return "; " + TheFile(fileName) + " ends after line " + std::to_string(lastReadLine);
   }
 
   [[noreturn]] void FailBadNumber() const
@@ -259,8 +259,8 @@ private:
                          CountOf(counted.count, counted.singular, counted.plural) + ")");
     }
     throw CFEException(std::string(counted.keyword) + " section declares " +
-                       CountOf(counted.count, counted.singular, counted.plural) +
-                       ", but the file ends inside its data after line " +
+                       CountOf(counted.count, counted.singular, counted.plural) + ", but " +
+                       TheFile(fileName) + " ends inside its data after line " +
                        std::to_string(lastReadLine));
   }
 
