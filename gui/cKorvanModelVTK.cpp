@@ -2,11 +2,11 @@
 
 #include "fe/CFEMProject1.h"
 #include "fe/CMemoryBudget.h"
+#include "fe/InputFile.h"
 #include "fe/MessageText.h"
 #include "gui/MoleculeFileReport.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
-#include "fe/InputFile.h"
 #include "import/baseMolecularModel.h"
 
 #include <cstdint>

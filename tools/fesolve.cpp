@@ -8,9 +8,9 @@
 #include "fe/CNode.h"
 #include "fe/CSkyLineCholesky.h"
 #include "fe/CWorkerThreads.h"
+#include "fe/InputFile.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
-#include "fe/InputFile.h"
 
 #include <sys/resource.h>
 
