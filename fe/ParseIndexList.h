@@ -22,7 +22,8 @@ struct CIndexSelection
   // ends a list and what follows it) to the end; empty when the whole text was read.
   std::string unread;
 
-  bool PicksNothing(std::size_t sourceSize) const { return all ? sourceSize == 0 : ranges.empty(); }
+  // Whether the text names no entry at all; "all" names the whole source, even an empty one.
+  bool NamesNoEntry() const { return !all && ranges.empty(); }
 };
 
 CIndexSelection ParseIndexSelection(const std::string& text, std::size_t sourceSize);

@@ -635,7 +635,7 @@ private:
       const std::string prefix = "FE exception:";
       throw CFEException(std::string(e.what()).substr(prefix.size()) + Place(line));
     }
-    const bool nothing = selection.PicksNothing(source.size());
+    const bool nothing = selection.NamesNoEntry();
     if (!nothing && selection.unread.empty())
     {
       return;

@@ -53,7 +53,7 @@ TEST_P(ParseIndexListPicks, SelectsEntriesInTextOrder)
   const CIndexSelection selection = ParseIndexList(GetParam().text, source.pointers, result);
   EXPECT_EQ(Picked(result), GetParam().expected) << "text: " << GetParam().text;
   EXPECT_EQ(selection.unread, GetParam().unread) << "text: " << GetParam().text;
-  EXPECT_EQ(selection.PicksNothing(10), GetParam().expected.empty()) << "text: " << GetParam().text;
+  EXPECT_EQ(selection.NamesNoEntry(), GetParam().expected.empty()) << "text: " << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

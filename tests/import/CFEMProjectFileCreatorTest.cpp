@@ -553,6 +553,8 @@ TEST(NativeReader, CountsOfZeroAreAccepted)
   EXPECT_EQ(r.project->materials.size(), 1u);
   ASSERT_EQ(r.project->equations.size(), 1u);
   EXPECT_TRUE(r.project->equations[0]->DOFs.empty());
+  // "all" names every element there is, none here: nothing was dropped.
+  EXPECT_TRUE(r.warnings.empty());
 }
 
 TEST(NativeReader, EmptyElementGroupAddsItsFamilyWhateverItsTypeWord)
