@@ -619,6 +619,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifdef GEN_BEAM_PATH
 
+// The uz of the last node in fesolve's table of displacements.
+double LastNodeUz(const std::string& out)
+{
+  const std::vector<std::string> lines = Lines(out);
+  std::istringstream row(lines.empty() ? std::string() : lines.back());
+  int number = -1;
+  double ux = 0.0, uy = 0.0, uz = 0.0;
+  row >> number >> ux >> uy >> uz;
+  return uz;
+}
+
+// A second material of the same name takes the entry, as it always did, and is now said with
+// both lines: in the 2 x 1 x 1 beam a second steel of E 1 makes the tip move 210000 times more.
+TEST(Fesolve, MaterialGivenAgainIsWarnedOfWithBothLines)
+{
+  ScratchFolder folder;
+  const std::string model = folder.path + "/beam.txt";
+  ASSERT_EQ(Execute(std::string(GEN_BEAM_PATH) + " 2 1 1 " + model).status, 0);
+  const std::string once = Slurp(model);
+  const std::string material = "1 mattypes\nSolidIsotropic steel E 210000 nu 0.3\n";
+  const std::size_t at = once.find(material);
+  ASSERT_NE(at, std::string::npos);
+  const std::string twice =
+      std::string(once).replace(at, material.size(),
+                                "2 mattypes\nSolidIsotropic steel E 210000 nu 0.3\n"
+                                "SolidIsotropic steel E 1 nu 0.3\n");
+  const std::string twiceModel = folder.path + "/beam_twice.txt";
+  std::ofstream(twiceModel) << twice;
+  const ProcessResult first = Execute(std::string(FESOLVE_PATH) + " " + model);
+  const ProcessResult second = Execute(std::string(FESOLVE_PATH) + " " + twiceModel);
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(second.err, "Warning: the material 'steel' at line 22 of the file " + twiceModel +
+                            " is given again; it replaces the one at line 21\n");
+  ASSERT_LT(LastNodeUz(first.out), 0.0);
+  EXPECT_NEAR(LastNodeUz(second.out) / LastNodeUz(first.out), 210000.0, 1.0);
+}
+
 TEST(Fesolve, SolvesAGeneratedCantilever)
 {
   char pattern[] = "/tmp/fesolve_beam_XXXXXX";
