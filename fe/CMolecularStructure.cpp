@@ -1,6 +1,12 @@
 #include "fe/CMolecularStructure.h"
 
+#include "fe/InputFile.h"
+
+#include <cerrno>
 #include <fstream>
+#include <stdexcept>
+
+#include <sys/stat.h>
 
 CAtom::CAtom(CAtomType* type, const CDenseMatrix& position) : type(type), position(position) {}
 
@@ -38,9 +44,24 @@ CAtomType* CMolecularStructure::FindAtomType(const std::string& symbol) const
 
 void CMolecularStructure::ReadAtomTypes(const std::string& fileName)
 {
-  std::ifstream in(fileName);
-  if (!in)
+  // A project is made for every model read, so a FIFO of this name would hang every load: the
+  // shared open check refuses what is not a regular file instead of blocking on it.
+  struct stat status
+  {
+  };
+  if (::stat(fileName.c_str(), &status) != 0 && errno == ENOENT)
     return;
+  typeFileFound = true;
+  std::ifstream in;
+  try
+  {
+    in = OpenInputFile(fileName);
+  }
+  catch (const std::runtime_error& refusal)
+  {
+    typeFileRefusal = refusal.what();
+    return;
+  }
   CAtomType record;
   while (!in.eof())
   {

@@ -38,7 +38,8 @@ class CMolecularStructure
 {
 public:
   // Reads the atom-type file of that name; a missing or malformed file is not reported (the
-  // types read before the first unreadable field are kept).
+  // types read before the first unreadable field are kept). A name that stands for something
+  // other than a readable file (a FIFO, a device) is not opened; why is kept in typeFileRefusal.
   explicit CMolecularStructure(const std::string& fileName);
   CMolecularStructure(const CMolecularStructure&) = delete;
   CMolecularStructure& operator=(const CMolecularStructure&) = delete;
@@ -56,6 +57,10 @@ public:
   std::map<std::string, CAtomType*> types;
   // Owned, in the order they were added.
   std::vector<CAtom*> atoms;
+  // Whether a file of the name was there, and why it was not read ("Cannot open atoms.dat:
+  // Not a regular file"); empty when it was read or is missing.
+  bool typeFileFound = false;
+  std::string typeFileRefusal;
 
 private:
   void ReadAtomTypes(const std::string& fileName);

@@ -85,9 +85,18 @@ CIndexSelection ParseIndexSelection(const std::string& text, std::size_t sourceS
   for (;;)
   {
     long long a = 0;
-    // No integer, or the -1 terminator, ends the list quietly.
-    if (!ReadInteger(text, pos, a) || a == -1)
+    // No integer, or the -1 terminator, ends the list quietly; the caller may still say so.
+    const std::size_t itemStart = pos;
+    if (!ReadInteger(text, pos, a))
     {
+      selection.unread = text.substr(itemStart);
+      return selection;
+    }
+    if (a == -1)
+    {
+      // The terminator itself is part of the list; only what follows it goes unread.
+      SkipSpace(text, pos);
+      selection.unread = text.substr(pos);
       return selection;
     }
     const std::size_t first = CheckedIndex(a, sourceSize, text);

@@ -18,20 +18,28 @@ struct CIndexSelection
 {
   bool all = false;
   std::vector<CIndexRange> ranges;
+  // The text from where reading stopped without error (a word, a second comma, the -1 that
+  // ends a list and what follows it) to the end; empty when the whole text was read.
+  std::string unread;
+
+  // Whether the text names no entry at all; "all" names the whole source, even an empty one.
+  bool NamesNoEntry() const { return !all && ranges.empty(); }
 };
 
 CIndexSelection ParseIndexSelection(const std::string& text, std::size_t sourceSize);
 
 // Picks entries of source by an index list: "all", 0-based indices and a-b ranges separated
-// by commas. "all" replaces the result with the whole source; anything else is appended.
+// by commas. "all" replaces the result with the whole source; anything else is appended. The
+// selection is returned so that a caller can tell a list read in part or picking nothing.
 template <typename T>
-void ParseIndexList(const std::string& text, const std::vector<T*>& source, std::vector<T*>& result)
+CIndexSelection ParseIndexList(const std::string& text, const std::vector<T*>& source,
+                               std::vector<T*>& result)
 {
-  const CIndexSelection selection = ParseIndexSelection(text, source.size());
+  CIndexSelection selection = ParseIndexSelection(text, source.size());
   if (selection.all)
   {
     result = source;
-    return;
+    return selection;
   }
   for (const CIndexRange& range : selection.ranges)
   {
@@ -40,4 +48,5 @@ void ParseIndexList(const std::string& text, const std::vector<T*>& source, std:
       result.push_back(source[i]);
     }
   }
+  return selection;
 }

@@ -2,11 +2,11 @@
 
 #include "fe/CFEMProject1.h"
 #include "fe/CMemoryBudget.h"
+#include "fe/InputFile.h"
 #include "fe/MessageText.h"
 #include "gui/MoleculeSizeRefusal.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
-#include "import/InputFile.h"
 #include "import/MoleculeFileReport.h"
 #include "import/baseMolecularModel.h"
 

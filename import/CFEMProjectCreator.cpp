@@ -1,7 +1,7 @@
 #include "import/CFEMProjectCreator.h"
 
 #include "fe/CFEMProject1.h"
-#include "import/InputFile.h"
+#include "fe/InputFile.h"
 
 #include <fstream>
 
@@ -12,7 +12,16 @@ CFEMProject1* CFEMProjectCreator::GetProject()
 
 CFEMProjectCreator::~CFEMProjectCreator() = default;
 
-CFEMProjectFileCreator::CFEMProjectFileCreator() : project(new CFEMProject1) {}
+CFEMProjectFileCreator::CFEMProjectFileCreator() : project(new CFEMProject1)
+{
+  // Every reader makes its project here, so every load says why the atom types are missing.
+  const std::string& refusal = project->molecularStructure.typeFileRefusal;
+  if (!refusal.empty())
+  {
+    AddWarning("Warning: the atom-type file was not read (" + refusal +
+               "), so no atom of a model has a type");
+  }
+}
 
 CFEMProjectFileCreator::~CFEMProjectFileCreator() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/InputFile.h"
+#include "fe/InputFile.h"
 
 #include <istream>
 #include <string>

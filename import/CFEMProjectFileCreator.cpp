@@ -14,14 +14,18 @@
 #include "fe/ParseIndexList.h"
 #include "import/DecimalNumber.h"
 #include "import/LineCountingBuffer.h"
+#include "import/MaterialRange.h"
 #include "logging/Logger.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -109,7 +113,8 @@ template <typename T, typename U> T* Adopt(std::vector<T*>& owner, std::unique_p
 
 // One pass over a native file. Every read is checked: a token that is not a number where one
 // is expected is named with its section; a section's word or the end of the file where one of
-// a declared count of records was expected gives the section's count error.
+// a declared count of records was expected gives the section's count error. Every fault names
+// the line of the word it quotes; what is read but not used is said in a warning.
 class NativeFormatReader
 {
 public:
@@ -143,6 +148,7 @@ public:
     ReadNodalDOFs();
     CheckNothingLeftUnread();
     project.LocateAtomsInElements();
+    WarnOfAtomsLeftOut();
     std::cout << std::endl << "Data reading finished..." << std::endl;
   }
 
@@ -168,28 +174,52 @@ private:
     }
     if (inRecords && IsLaterSectionWord(token, current.keyword))
     {
-      FailCount(current, token);
+      FailCount(current, token, tokenLine);
     }
     return NumberRead::NotANumber;
   }
 
-  // A word that the end of the file cut short is said to be cut there: "stee" may be all that
-  // is left of "steel".
   void NoteRead(bool wasWord)
   {
     lastReadWasWord = wasWord;
     lastReadHitEnd = in.eof();
+    // The extraction stops before the blank after the token, so this is the token's own line.
+    lastReadLine = lines.Line();
+    (wasWord ? wordLine : tokenLine) = lastReadLine;
   }
 
-  std::string Quoted(const std::string& text) const
+  // " at line 12 of the file cube.txt": set apart from the quoted text before it, so that no
+  // message reads as a file name and a line number joined by a colon.
+  std::string Place(std::uint64_t line) const
   {
-    const bool cut = lastReadHitEnd && text == (lastReadWasWord ? word : token);
-    return QuoteForMessage(text) + (cut ? " (at the end of the file, perhaps cut short)" : "");
+    return " at line " + std::to_string(line) + " of " + TheFile(fileName);
+  }
+
+  // The place of a word of the file; a word that the end of the file cut short is said to be
+  // cut there: "stee" may be all that is left of "steel".
+  std::string Where(const std::string& text, std::uint64_t line) const
+  {
+    const bool cut =
+        lastReadHitEnd && line == lastReadLine && text == (lastReadWasWord ? word : token);
+    return Place(line) + (cut ? " (the last word of the file, perhaps cut short)" : "");
+  }
+
+  // A word of the file and its place.
+  std::string Quoted(const std::string& text, std::uint64_t line) const
+  {
+    return QuoteForMessage(text) + Where(text, line);
+  }
+
+  // Where the file ended when a read found nothing more.
+  std::string EndOfFile() const
+  {
+    return "; " + TheFile(fileName) + " ends after line " + std::to_string(lastReadLine);
   }
 
   [[noreturn]] void FailBadNumber() const
   {
-    throw CFEException("bad number :" + Quoted(token) + " in section :" + current.keyword);
+    throw CFEException("bad number :" + QuoteForMessage(token) + " in section :" + current.keyword +
+                       Where(token, tokenLine));
   }
 
   // A section with a declared count of records, as far as its errors need it.
@@ -198,29 +228,51 @@ private:
     const char* keyword = "";
     std::string error;
     unsigned count = 0;
+    // The record's noun, for "declares 9 nodes".
+    const char* singular = "";
+    const char* plural = "";
   };
 
-  // The count and the records of a section disagree: the atom types and the nodes have their
-  // own text, the other sections give their section error quoting what was found.
-  [[noreturn]] void FailCount(const Section& counted, const std::string& found) const
+  // The count and the records of a section disagree while the file goes on: said with the
+  // count and what stands where the data and the count part.
+  [[noreturn]] void FailCount(const Section& counted, const std::string& found,
+                              std::uint64_t line) const
   {
-    if (std::strcmp(counted.keyword, "atomtypes") == 0 ||
-        std::strcmp(counted.keyword, "nodes") == 0)
+    throw CFEException(std::string(counted.keyword) + " section declares " +
+                       CountOf(counted.count, counted.singular, counted.plural) +
+                       ", but its data do not fit that count: '" + QuoteForMessage(found) +
+                       "' stands" + Where(found, line));
+  }
+
+  // The file ends inside the records of a section. The nodes keep their own text, which the
+  // atom types share; said of the atom types, it names their section.
+  [[noreturn]] void FailCountAtEnd(const Section& counted) const
+  {
+    if (std::strcmp(counted.keyword, "nodes") == 0)
     {
-      throw CFEException(UnexpectedEnd);
+      throw CFEException(UnexpectedEnd + EndOfFile());
     }
-    throw CFEException(counted.error + Quoted(found));
+    if (std::strcmp(counted.keyword, "atomtypes") == 0)
+    {
+      throw CFEException(UnexpectedEnd + EndOfFile() +
+                         " (inside the atomtypes section, which declares " +
+                         CountOf(counted.count, counted.singular, counted.plural) + ")");
+    }
+    throw CFEException(std::string(counted.keyword) + " section declares " +
+                       CountOf(counted.count, counted.singular, counted.plural) + ", but " +
+                       TheFile(fileName) + " ends inside its data after line " +
+                       std::to_string(lastReadLine));
   }
 
   // Reads a section's count and keyword and starts its records. When the previous section
   // declared records, its count error is given for the two signs that its data were shorter
   // (this keyword stands where the count should) or longer (a number stands where this keyword
   // should) than its count. With anyKeywordWhenEmpty a count of 0 takes any keyword.
-  unsigned BeginSection(const char* keyword, const std::string& sectionError,
-                        bool anyKeywordWhenEmpty = false)
+  unsigned BeginSection(const char* keyword, const std::string& sectionError, const char* singular,
+                        const char* plural, bool anyKeywordWhenEmpty = false)
   {
     const Section previous = current;
-    current = Section{keyword, sectionError, 0};
+    current = Section{keyword, sectionError, 0, singular, plural};
     inRecords = false;
     unsigned count = 0;
     switch (ReadNumber(count))
@@ -232,7 +284,7 @@ private:
     case NumberRead::NotANumber:
       if (previous.count > 0 && token == keyword)
       {
-        FailCount(previous, token);
+        FailCount(previous, token, tokenLine);
       }
       FailBadNumber();
     }
@@ -245,7 +297,7 @@ private:
       double number = 0.0;
       if (previous.count > 0 && ParseNumber(word, number))
       {
-        FailCount(previous, word);
+        FailCount(previous, word, wordLine);
       }
       Fail(sectionError);
     }
@@ -276,19 +328,6 @@ private:
     }
   }
 
-  template <typename T> void ExpectNumberOrUnexpectedEnd(T& value)
-  {
-    switch (ReadNumber(value))
-    {
-    case NumberRead::Number:
-      return;
-    case NumberRead::End:
-      throw CFEException(UnexpectedEnd);
-    case NumberRead::NotANumber:
-      FailBadNumber();
-    }
-  }
-
   // A word that cannot be read leaves `word` as it was, so errors quote the last word read.
   bool NextWord()
   {
@@ -302,9 +341,19 @@ private:
     return true;
   }
 
+  // At the end of the file inside a section's records the count is at fault; elsewhere the
+  // section error quotes the last word read, and the end of the file is said when it is there.
   [[noreturn]] void Fail(const std::string& sectionError) const
   {
-    throw CFEException(sectionError + Quoted(word));
+    const bool atEnd = in.eof();
+    if (atEnd && inRecords)
+    {
+      FailCountAtEnd(current);
+    }
+    // A word cut by the end of the file already says that the file ends there.
+    const bool endSaid = lastReadHitEnd && lastReadWasWord;
+    throw CFEException(sectionError + Quoted(word, wordLine) +
+                       (atEnd && !endSaid ? EndOfFile() : ""));
   }
 
   // Inside a section's records a later section's word is no word of a record.
@@ -316,7 +365,7 @@ private:
     }
     if (inRecords && IsLaterSectionWord(word, current.keyword))
     {
-      FailCount(current, word);
+      FailCount(current, word, wordLine);
     }
   }
 
@@ -329,7 +378,12 @@ private:
 
   void ReadTitle()
   {
-    if (!NextWord() || word != "title")
+    if (!NextWord())
+    {
+      // An empty file has no word to quote or place.
+      throw CFEException(" Title section expected at the begin of data file, instead of:");
+    }
+    if (word != "title")
     {
       Fail(" Title section expected at the begin of data file, instead of:");
     }
@@ -342,53 +396,55 @@ private:
 
   void ReadAtomTypes()
   {
-    const unsigned groups = BeginSection(
-        "atomtypes", " atomtypes section expected at the begin of data file, instead of:");
+    const std::string sectionError =
+        " atomtypes section expected at the begin of data file, instead of:";
+    const unsigned groups =
+        BeginSection("atomtypes", sectionError, "atom-type group", "atom-type groups");
     CDenseMatrix position(3, 1);
     for (unsigned g = 0; g < groups; ++g)
     {
       unsigned count = 0;
-      ExpectNumberOrUnexpectedEnd(count);
-      if (!NextWord() || IsLaterSectionWord(word, current.keyword))
-      {
-        throw CFEException(UnexpectedEnd);
-      }
+      ExpectNumber(count, sectionError);
+      ExpectWord(sectionError);
       const std::string symbol = word;
+      const std::uint64_t symbolLine = wordLine;
+      declaredAtoms += count;
       if (project.molecularStructure.FindAtomType(symbol) == nullptr)
       {
         Logging::GetLogger() << " Atom structure not created !\n";
+        // A few symbols tell the user what to add; a hostile file must not make the warning long.
+        if (count > 0 && ++untypedGroups <= ListedSymbols)
+        {
+          untypedSymbols += (untypedSymbols.empty() ? "" : ", ") + std::string("'") +
+                            QuoteForMessage(symbol) + "'" + Place(symbolLine);
+        }
+        untypedAtoms += count;
       }
       if (in.eof())
       {
-        throw CFEException(UnexpectedEnd);
+        FailCountAtEnd(current);
       }
       for (unsigned a = 0; a < count; ++a)
       {
-        ReadPoint(position);
+        ExpectPoint(position, sectionError);
         project.molecularStructure.AddAtom(symbol, position);
       }
     }
   }
 
-  void ReadPoint(CDenseMatrix& point)
-  {
-    ExpectNumberOrUnexpectedEnd(point(0, 0));
-    ExpectNumberOrUnexpectedEnd(point(1, 0));
-    ExpectNumberOrUnexpectedEnd(point(2, 0));
-  }
-
   void ReadNodes()
   {
-    const unsigned count =
-        BeginSection("nodes", " Nodes section expected at the begin of data file, instead of:");
+    const std::string sectionError =
+        " Nodes section expected at the begin of data file, instead of:";
+    const unsigned count = BeginSection("nodes", sectionError, "node", "nodes");
     CDenseMatrix coordinates(3, 1);
     for (unsigned i = 0; i < count; ++i)
     {
-      ReadPoint(coordinates);
+      ExpectPoint(coordinates, sectionError);
       Adopt(project.nodes, std::make_unique<CNode>(coordinates))->number = i;
       if (in.eof())
       {
-        throw CFEException(UnexpectedEnd);
+        FailCountAtEnd(current);
       }
     }
   }
@@ -396,7 +452,8 @@ private:
   void ReadElementGroups()
   {
     const std::string sectionError = "elemtypes section expected instead of:";
-    const unsigned groups = BeginSection("elemtypes", sectionError);
+    const unsigned groups =
+        BeginSection("elemtypes", sectionError, "element group", "element groups");
     std::vector<CNode*> elementNodes;
     for (unsigned g = 0; g < groups; ++g)
     {
@@ -404,8 +461,10 @@ private:
       ExpectNumber(count, sectionError);
       ExpectWord(sectionError);
       const std::string familyName = word;
+      const std::uint64_t familyLine = wordLine;
       ExpectWord(sectionError);
       const std::string elementType = word;
+      const std::uint64_t typeLine = wordLine;
       std::unique_ptr<CShapeFunctions> created;
       try
       {
@@ -414,7 +473,7 @@ private:
       catch (const CFEException&)
       {
         // The factory appends the name whole; a word of the file is quoted short.
-        throw CFEException("Unknown shape functions type:" + Quoted(familyName));
+        throw CFEException("Unknown shape functions type:" + Quoted(familyName, familyLine));
       }
       CShapeFunctions* family = Adopt(project.shapeFunctions, std::move(created));
       const int nodeCount = family->GetNumberOfNodes();
@@ -427,13 +486,14 @@ private:
           ExpectNumber(index, sectionError);
           if (index >= project.nodes.size())
           {
-            throw CFEException("element node index out of range:" + std::to_string(index));
+            throw CFEException("element node index out of range:" + std::to_string(index) +
+                               Place(tokenLine));
           }
           elementNodes.push_back(project.nodes[index]);
         }
         if (elementType != "IsoparametricSolid")
         {
-          throw CFEException("Unknown finite element type:" + Quoted(elementType));
+          throw CFEException("Unknown finite element type:" + Quoted(elementType, typeLine));
         }
         Adopt(project.elements,
               std::make_unique<CFiniteElementIsoparametricSolid>(elementNodes, family));
@@ -441,15 +501,17 @@ private:
     }
   }
 
-  // Reads `count` pairs of constant name and value into the slots named by `names`; a name
-  // given twice keeps its last value.
+  // Reads `count` pairs of constant name and value into the slots named by `names`, and the
+  // line of each value; a name given twice keeps its last value.
   void ReadNamedConstants(unsigned count, const std::vector<const char*>& names, double* slots,
-                          const std::string& type, const std::string& sectionError)
+                          std::uint64_t* slotLines, const std::string& type,
+                          const std::string& sectionError)
   {
     for (unsigned k = 0; k < count; ++k)
     {
       ExpectWord(sectionError);
       const std::string constant = word;
+      const std::uint64_t constantLine = wordLine;
       double value = 0.0;
       ExpectNumber(value, sectionError);
       std::size_t slot = 0;
@@ -459,21 +521,38 @@ private:
       }
       if (slot == names.size())
       {
-        throw CFEException("unknown material constant :" + Quoted(constant) +
-                           " for material :" + Quoted(type));
+        throw CFEException("unknown material constant :" + QuoteForMessage(constant) +
+                           " for material :" + QuoteForMessage(type) +
+                           Where(constant, constantLine));
       }
       slots[slot] = value;
+      slotLines[slot] = tokenLine;
     }
+  }
+
+  // A material whose constants cannot give a usable stiffness is refused where it is read:
+  // every solve of the model would fail to decompose or give a wrong answer.
+  void CheckRange(const MaterialRangeFault& fault, const std::string& name,
+                  const std::uint64_t* constantLines, std::uint64_t nameLine) const
+  {
+    if (fault.text.empty())
+    {
+      return;
+    }
+    const std::uint64_t line = fault.constant >= 0 ? constantLines[fault.constant] : nameLine;
+    throw CFEException("material '" + QuoteForMessage(name) + "': " + fault.text + "," +
+                       Place(line));
   }
 
   void ReadMaterials()
   {
     const std::string sectionError = "mattypes section expected instead of:";
-    const unsigned count = BeginSection("mattypes", sectionError);
+    const unsigned count = BeginSection("mattypes", sectionError, "material", "materials");
     for (unsigned m = 0; m < count; ++m)
     {
       ExpectWord(sectionError);
       const std::string type = word;
+      const std::uint64_t typeLine = wordLine;
       // Any word names a material, but the assignment's keyword here means one material fewer
       // than the count.
       if (!NextWord())
@@ -482,45 +561,101 @@ private:
       }
       if (word == "assignto")
       {
-        FailCount(current, word);
+        FailCount(current, word, wordLine);
       }
       const std::string name = word;
+      const std::uint64_t nameLine = wordLine;
       std::unique_ptr<CMaterial> material;
       if (type == "SolidIsotropic")
       {
         double c[2] = {0.0, 0.0};
-        ReadNamedConstants(2, {"E", "nu"}, c, type, sectionError);
+        std::uint64_t lines[2] = {nameLine, nameLine};
+        ReadNamedConstants(2, {"E", "nu"}, c, lines, type, sectionError);
+        CheckRange(IsotropicRangeFault(c[0], c[1]), name, lines, nameLine);
         material = std::make_unique<CMaterialSolidIsotropic>(c[0], c[1]);
       }
       else if (type == "SolidOrtotropic")
       {
         double c[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        std::uint64_t lines[9];
+        std::fill(std::begin(lines), std::end(lines), nameLine);
         ReadNamedConstants(9, {"Ex", "Ey", "Ez", "nuxy", "nuyz", "nuxz", "Gxy", "Gyz", "Gxz"}, c,
-                           type, sectionError);
+                           lines, type, sectionError);
+        CheckRange(OrthotropicRangeFault(c), name, lines, nameLine);
         material = std::make_unique<CMaterialSolidOrthotropic>(c[0], c[1], c[2], c[3], c[4], c[5],
                                                                c[6], c[7], c[8]);
       }
       else if (type == "SolidAnisotropic")
       {
         CDenseMatrix elasticity(6, 6);
+        std::uint64_t lines[36];
         for (unsigned r = 0; r < 6; ++r)
         {
           for (unsigned c = 0; c < 6; ++c)
           {
             ExpectNumber(elasticity(r, c), sectionError);
+            lines[6 * r + c] = tokenLine;
           }
         }
+        CheckRange(AnisotropicRangeFault(elasticity), name, lines, nameLine);
         material = std::make_unique<CMaterialSolidAnisotropic>(elasticity);
       }
       else
       {
-        throw CFEException("unknown material type:" + Quoted(type));
+        throw CFEException("unknown material type:" + Quoted(type, typeLine));
       }
       // No element points at a material before the assignment, so a replaced one can go.
       CMaterial*& entry = project.materials[name];
+      if (entry != nullptr)
+      {
+        warnings.push_back("Warning: the material '" + QuoteForMessage(name) + "'" +
+                           Place(nameLine) + " is given again; it replaces the one at line " +
+                           std::to_string(materialLines[name]));
+      }
+      materialLines[name] = nameLine;
       delete entry;
       entry = material.release();
     }
+  }
+
+  // ParseIndexList over a list word of the file: its faults name the line, and a list that is
+  // read only in part or picks nothing is said, with what it leaves undone.
+  template <typename T>
+  void SelectByList(const std::string& list, std::uint64_t line, const std::vector<T*>& source,
+                    std::vector<T*>& selected, const char* what, const char* noun,
+                    const std::string& consequence)
+  {
+    CIndexSelection selection;
+    try
+    {
+      selection = ParseIndexList(list, source, selected);
+    }
+    catch (const CFEException& e)
+    {
+      const std::string prefix = "FE exception:";
+      throw CFEException(std::string(e.what()).substr(prefix.size()) + Place(line));
+    }
+    const bool nothing = selection.NamesNoEntry();
+    if (!nothing && selection.unread.empty())
+    {
+      return;
+    }
+    std::string text =
+        "Warning: the " + std::string(what) + " list '" + QuoteForMessage(list) + "'" + Place(line);
+    if (nothing)
+    {
+      text += std::string(" selects no ") + noun;
+    }
+    if (!selection.unread.empty())
+    {
+      text += std::string(nothing ? "; it" : "") + " is not read from '" +
+              QuoteForMessage(selection.unread) + "' on";
+    }
+    if (nothing)
+    {
+      text += ", so " + consequence;
+    }
+    warnings.push_back(text);
   }
 
   void ReadAssignment()
@@ -531,15 +666,17 @@ private:
     const auto found = project.materials.find(word);
     if (found == project.materials.end())
     {
-      throw CFEException("Unknown material :" + Quoted(word));
+      throw CFEException("Unknown material :" + Quoted(word, wordLine));
     }
+    const std::string name = word;
     if (!NextWord() || word != "assignto")
     {
       Fail(sectionError);
     }
     ExpectWord(sectionError);
     std::vector<CFiniteElement*> selected;
-    ParseIndexList(word, project.elements, selected);
+    SelectByList(word, wordLine, project.elements, selected, "element", "element",
+                 "no element gets the material '" + QuoteForMessage(name) + "'");
     for (CFiniteElement* element : selected)
     {
       element->material = found->second;
@@ -556,12 +693,12 @@ private:
     ExpectWord(sectionError);
     if (word != "linear_elastostatic")
     {
-      throw CFEException("Unknown equation type :" + Quoted(word));
+      throw CFEException("Unknown equation type :" + Quoted(word, wordLine));
     }
     ExpectWord(sectionError);
     if (word != "SkylineCholesky")
     {
-      throw CFEException("Unknown matrix type :" + Quoted(word));
+      throw CFEException("Unknown matrix type :" + Quoted(word, wordLine));
     }
     CLargeMatrix* solver = Adopt(project.solvers, std::make_unique<CSkyLineCholesky>());
     auto equation =
@@ -580,23 +717,27 @@ private:
   {
     const std::string sectionError = "gdof section expected instead of:";
     // A count of 0 takes any keyword; a count with the wrong keyword would drop every command.
-    const unsigned count = BeginSection("gdof", sectionError, true);
+    const unsigned count = BeginSection("gdof", sectionError, "command", "commands", true);
     std::vector<CDOF*>& equationDOFs = project.equations.front()->DOFs;
     std::vector<CDOF*> selected;
     for (unsigned i = 0; i < count; ++i)
     {
       ExpectWord(sectionError);
       const std::string list = word;
+      const std::uint64_t listLine = wordLine;
       ExpectWord(sectionError);
       const std::string subcommand = word;
+      const std::uint64_t subcommandLine = wordLine;
       double value = 0.0;
       ExpectNumber(value, sectionError);
-      selected.clear();
-      ParseIndexList(list, equationDOFs, selected);
       if (subcommand != "fixed" && subcommand != "loaded")
       {
-        throw CFEException("unknown DOF subcommand :" + Quoted(subcommand));
+        throw CFEException("unknown DOF subcommand :" + Quoted(subcommand, subcommandLine));
       }
+      selected.clear();
+      SelectByList(list, listLine, equationDOFs, selected, "DOF", "DOF",
+                   "'" + QuoteForMessage(subcommand) + " " + QuoteForMessage(token) +
+                       "' changes nothing");
       const bool fixed = subcommand == "fixed";
       for (CDOF* dof : selected)
       {
@@ -606,21 +747,29 @@ private:
     }
   }
 
-  void SelectNodes(const std::string& selector, const std::string& sectionError,
-                   std::vector<CNode*>& selected)
+  // What a command's DOF lines come to when its selector selects no node.
+  static std::string DOFLinesUnused(unsigned dofLines)
+  {
+    return "its " + CountOf(dofLines, "DOF line is", "DOF lines are") + " not used";
+  }
+
+  void SelectNodes(const std::string& selector, std::uint64_t selectorLine, unsigned dofLines,
+                   const std::string& sectionError, std::vector<CNode*>& selected)
   {
     if (selector == "nodal")
     {
       ExpectWord(sectionError);
-      ParseIndexList(word, project.nodes, selected);
+      SelectByList(word, wordLine, project.nodes, selected, "node", "node",
+                   DOFLinesUnused(dofLines));
+      return;
     }
-    else if (selector == "nearest_node")
+    if (selector == "nearest_node")
     {
       CDenseMatrix point(3, 1);
       ExpectPoint(point, sectionError);
       if (project.nodes.empty())
       {
-        throw CFEException("nearest_node selection in a model without nodes");
+        throw CFEException("nearest_node selection in a model without nodes" + Place(selectorLine));
       }
       CNode* nearest = project.nodes.front();
       double best = point.Distance(nearest->coordinates);
@@ -634,13 +783,17 @@ private:
         }
       }
       selected.push_back(nearest);
+      return;
     }
-    else if (selector == "inplane")
+    std::string selection;
+    if (selector == "inplane")
     {
       ExpectWord(sectionError);
       const std::string axisName = word;
+      const std::uint64_t axisLine = wordLine;
       double c = 0.0;
       ExpectNumber(c, sectionError);
+      selection = selector + " " + axisName + " " + token;
       unsigned axis = 0;
       if (axisName == "x")
       {
@@ -656,7 +809,7 @@ private:
       }
       else
       {
-        throw CFEException("unknown plane name :" + Quoted(axisName));
+        throw CFEException("unknown plane name :" + Quoted(axisName, axisLine));
       }
       for (CNode* node : project.nodes)
       {
@@ -670,10 +823,13 @@ private:
     {
       ExpectWord(sectionError);
       const std::string pair = word;
+      const std::uint64_t pairLine = wordLine;
       double c1 = 0.0;
       double c2 = 0.0;
       ExpectNumber(c1, sectionError);
+      selection = selector + " " + pair + " " + token;
       ExpectNumber(c2, sectionError);
+      selection += " " + token;
       unsigned first = 0;
       unsigned second = 0;
       if (pair == "xy")
@@ -693,7 +849,7 @@ private:
       }
       else
       {
-        throw CFEException("unknown line typename :" + Quoted(pair));
+        throw CFEException("unknown line typename :" + Quoted(pair, pairLine));
       }
       for (CNode* node : project.nodes)
       {
@@ -706,14 +862,19 @@ private:
     }
     else
     {
-      throw CFEException("unknown node selection parameter :" + Quoted(selector));
+      throw CFEException("unknown node selection parameter :" + Quoted(selector, selectorLine));
+    }
+    if (selected.empty())
+    {
+      warnings.push_back("Warning: the selection '" + QuoteForMessage(selection) + "'" +
+                         Place(selectorLine) + " selects no node, so " + DOFLinesUnused(dofLines));
     }
   }
 
   void ReadNodalDOFs()
   {
     const std::string sectionError = "ndof section expected instead of:";
-    const unsigned count = BeginSection("ndof", sectionError, true);
+    const unsigned count = BeginSection("ndof", sectionError, "command", "commands", true);
     commandCount = count;
     std::vector<CNode*> selected;
     for (unsigned i = 0; i < count; ++i)
@@ -726,14 +887,24 @@ private:
       ExpectWord(sectionError);
       const std::string selector = word;
       selected.clear();
-      SelectNodes(selector, sectionError, selected);
-      // The DOF lines are read even when no node was selected, so the next command is found.
+      SelectNodes(selector, wordLine, dofLines, sectionError, selected);
+      // A command whose selector selects no node still owns its DOF lines: they are read (and
+      // the warning says they are not used), so that the next command is found where it stands
+      // instead of in the first of them.
       for (unsigned l = 0; l < dofLines; ++l)
       {
         ExpectWord(sectionError);
         const std::string dofName = word;
+        const std::uint64_t dofLine = wordLine;
         double value = 0.0;
         ExpectNumber(value, sectionError);
+        if (!IsOneOf(dofName, DOFLineWords))
+        {
+          // Not an error, but a slip ("pz", "Fz") would leave the model unloaded without a word.
+          warnings.push_back("Warning: the DOF name '" + QuoteForMessage(dofName) + "'" +
+                             Place(dofLine) +
+                             " is none of ux, uy, uz, Px, Py, Pz; its value is not used");
+        }
         for (CNode* node : selected)
         {
           for (CDOF* dof : node->dofs)
@@ -782,21 +953,70 @@ private:
     }
     unsigned count = 0;
     double value = 0.0;
+    // The record is quoted apart from the file name, which a colon would join to it.
+    const std::string record = ": '" + QuoteForMessage(text) + "'";
     if (ParseNumber(first, count) && IsOneOf(second, NodeSelectors))
     {
       throw CFEException("ndof section declares " + CountOf(commandCount, "command", "commands") +
                          ", but one more begins at line " + line + " of " + TheFile(fileName) +
-                         ":" + QuoteForMessage(text));
+                         record);
     }
     if (commandCount > 0 && IsOneOf(first, DOFLineWords) && ParseNumber(second, value))
     {
       throw CFEException("ndof command at line " + std::to_string(lastCommandLine) + " declares " +
                          CountOf(lastCommandDOFLines, "DOF line", "DOF lines") +
                          ", but one more stands at line " + line + " of " + TheFile(fileName) +
-                         ":" + QuoteForMessage(text));
+                         record);
     }
     warnings.push_back("Warning: " + TheFile(fileName) + " was read up to line " + line +
                        "; the rest (text beginning '" + QuoteForMessage(text) + "') was not read");
+  }
+
+  // One warning for the atoms the file places that the model does not hold: those whose symbol
+  // has no atom type (and why), and those that lie in no element.
+  void WarnOfAtomsLeftOut()
+  {
+    const std::size_t located = project.atomLocations.size();
+    const std::size_t outside = project.molecularStructure.atoms.size() - located;
+    if (untypedAtoms == 0 && outside == 0)
+    {
+      return;
+    }
+    const std::uint64_t missing = untypedAtoms + outside;
+    std::string text = "Warning: of the " + CountOf(declaredAtoms, "atom", "atoms") + " of " +
+                       TheFile(fileName) + ", " + std::to_string(missing) +
+                       (missing == 1 ? " is" : " are") + " not in the model:";
+    if (untypedAtoms > 0)
+    {
+      const CMolecularStructure& structure = project.molecularStructure;
+      std::string why;
+      if (!structure.typeFileRefusal.empty())
+      {
+        why = structure.typeFileRefusal;
+      }
+      else if (!structure.typeFileFound)
+      {
+        why = "there is no atoms.dat in the working directory";
+      }
+      else
+      {
+        why = untypedGroups == 1 ? "atoms.dat has no type of that symbol"
+                                 : "atoms.dat has no type of these symbols";
+      }
+      const std::string more =
+          untypedGroups > ListedSymbols
+              ? " and " + std::to_string(untypedGroups - ListedSymbols) + " more"
+              : "";
+      text += " " + std::to_string(untypedAtoms) + (untypedAtoms == 1 ? " has" : " have") +
+              " no atom type (" + (untypedGroups == 1 ? "symbol " : "symbols ") + untypedSymbols +
+              more + "; " + why + ")";
+    }
+    if (outside > 0)
+    {
+      text += std::string(untypedAtoms > 0 ? "," : "") + " " + std::to_string(outside) +
+              (outside == 1 ? " lies" : " lie") + " in no element";
+    }
+    warnings.push_back(text);
   }
 
   std::istream& in;
@@ -804,6 +1024,15 @@ private:
   CFEMProject1& project;
   const std::string& fileName;
   std::vector<std::string> warnings;
+  // The line of each material name, for a name given again.
+  std::map<std::string, std::uint64_t> materialLines;
+  // The atoms the atom-type groups declare, those of a symbol without type, and where those
+  // symbols stand.
+  std::uint64_t declaredAtoms = 0;
+  std::uint64_t untypedAtoms = 0;
+  std::uint64_t untypedGroups = 0;
+  static constexpr std::uint64_t ListedSymbols = 3;
+  std::string untypedSymbols;
   // The nodal-DOF commands declared, and the line and DOF-line count of the last one read.
   unsigned commandCount = 0;
   std::uint64_t lastCommandLine = 0;
@@ -817,6 +1046,10 @@ private:
   // Which of word and token was read last, and whether that read reached the end of the file.
   bool lastReadWasWord = true;
   bool lastReadHitEnd = false;
+  // The lines of the last word, the last number token and the last read of either.
+  std::uint64_t wordLine = 1;
+  std::uint64_t tokenLine = 1;
+  std::uint64_t lastReadLine = 1;
 };
 
 } // namespace

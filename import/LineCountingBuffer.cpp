@@ -12,9 +12,14 @@ LineCountingBuffer::LineCountingBuffer(std::streambuf* source) : source(source),
 
 std::uint64_t LineCountingBuffer::Line() const
 {
-  LineEndCounter here = blockStart;
-  here.Count(eback(), gptr());
-  return here.Line();
+  if (askedAt == nullptr || askedAt < eback() || askedAt > gptr())
+  {
+    askedAt = eback();
+    asked = blockStart;
+  }
+  asked.Count(askedAt, gptr());
+  askedAt = gptr();
+  return asked.Line();
 }
 
 LineCountingBuffer::int_type LineCountingBuffer::underflow()
@@ -24,6 +29,7 @@ LineCountingBuffer::int_type LineCountingBuffer::underflow()
     return traits_type::to_int_type(*gptr());
   }
   blockStart.Count(eback(), egptr());
+  askedAt = nullptr;
   const std::streamsize got =
       source != nullptr ? source->sgetn(block.data(), std::streamsize(block.size())) : 0;
   if (got <= 0)

@@ -36,7 +36,8 @@ private:
 // Reads another stream buffer through a block of its own and tells on which line the next
 // character to be read stands, so that a reader of tokens can name lines without reading lines.
 // Lines are counted only when a block is used up or a line is asked for, so reading costs what
-// the block copy costs.
+// the block copy costs; asking after every token costs a scan of the characters read since the
+// last question.
 class LineCountingBuffer : public std::streambuf
 {
 public:
@@ -55,6 +56,9 @@ private:
   std::vector<char> block;
   // The lines before the block's first character.
   LineEndCounter blockStart;
+  // Where in the block the last Line() counted to, and the lines up to there.
+  mutable const char* askedAt = nullptr;
+  mutable LineEndCounter asked;
 };
 
 // Passes the characters of another buffer through one at a time and counts the line ends

@@ -9,10 +9,10 @@
 #include "fe/CNode.h"
 #include "fe/CSkyLineCholesky.h"
 #include "fe/CWorkerThreads.h"
+#include "fe/InputFile.h"
 #include "fe/SolveMemory.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
-#include "import/InputFile.h"
 
 #include <sys/resource.h>
 

@@ -38,6 +38,8 @@ struct PickCase
 {
   const char* text;
   std::vector<int> expected;
+  // What the list leaves unread, for a reader to warn of.
+  const char* unread;
 };
 
 class ParseIndexListPicks : public testing::TestWithParam<PickCase>
@@ -48,20 +50,23 @@ TEST_P(ParseIndexListPicks, SelectsEntriesInTextOrder)
 {
   Source source(10);
   std::vector<int*> result;
-  ParseIndexList(GetParam().text, source.pointers, result);
+  const CIndexSelection selection = ParseIndexList(GetParam().text, source.pointers, result);
   EXPECT_EQ(Picked(result), GetParam().expected) << "text: " << GetParam().text;
+  EXPECT_EQ(selection.unread, GetParam().unread) << "text: " << GetParam().text;
+  EXPECT_EQ(selection.NamesNoEntry(), GetParam().expected.empty()) << "text: " << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ParseIndexListPicks,
-                         testing::Values(PickCase{"3", {3}}, PickCase{"0,2,5", {0, 2, 5}},
-                                         PickCase{"2-4,7", {2, 3, 4, 7}}, PickCase{"5,", {5}},
-                                         PickCase{"1,,2", {1}}, PickCase{"a", {}},
-                                         PickCase{"4-2", {}}, PickCase{"7,1-2", {7, 1, 2}},
-                                         PickCase{"2 - 4 , 6", {2, 3, 4, 6}}, PickCase{"+3", {3}},
-                                         PickCase{"1,-1,5", {1}}, PickCase{"-1", {}},
-                                         PickCase{"0-9", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-                                         PickCase{"9", {9}}, PickCase{"3,3", {3, 3}},
-                                         PickCase{"All", {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ParseIndexListPicks,
+    testing::Values(PickCase{"3", {3}, ""}, PickCase{"0,2,5", {0, 2, 5}, ""},
+                    PickCase{"2-4,7", {2, 3, 4, 7}, ""}, PickCase{"5,", {5}, ""},
+                    PickCase{"1,,2", {1}, ",2"}, PickCase{"a", {}, "a"}, PickCase{"4-2", {}, ""},
+                    PickCase{"7,1-2", {7, 1, 2}, ""}, PickCase{"2 - 4 , 6", {2, 3, 4, 6}, ""},
+                    PickCase{"+3", {3}, ""}, PickCase{"1,-1,5", {1}, ",5"},
+                    PickCase{"1,-1", {1}, ""}, PickCase{"-1", {}, ""},
+                    PickCase{"0-9", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, ""}, PickCase{"9", {9}, ""},
+                    PickCase{"3,3", {3, 3}, ""}, PickCase{"All", {}, "All"},
+                    PickCase{"4,x", {4}, "x"}, PickCase{"-", {}, "-"}, PickCase{",", {}, ","}));
 
 struct ErrorCase
 {

@@ -1,8 +1,9 @@
 // Files whose records disagree with their counts, opened through the window's own open action:
 // a 3-component Gmsh field whose lines carry one value, and the cube whose nodal-DOF count
 // leaves its last condition unread, are refused with a box naming the line; a note after a
-// native model's last section is shown in the warnings box over the drawn model. The boxes, and
-// the screen behind them, are saved beside the test program.
+// native model's last section, a DOF name that is none of the six and a node list read in part
+// are shown in the warnings box over the drawn model. The boxes, and the screen behind them,
+// are saved beside the test program.
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cVtkFemViewObject.h"
 #include "fe/CFEMProject1.h"
@@ -12,8 +13,10 @@
 #include "tests/gui/ModalDriver.h"
 #include "tests/gui/WindowTestSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +93,7 @@ TEST_F(CountFaultsWindowTest, CubeWhoseCountLeavesItsLastConditionUnreadIsRefuse
   EXPECT_EQ(opened.box.text.toStdString(),
             "FE exception:ndof section declares 3 commands, but one more begins at line 27 of "
             "the file " +
-                path + ":1 inplane z 1");
+                path + ": '1 inplane z 1'");
   EXPECT_FALSE(opened.modelBehind);
   EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
 }
@@ -110,6 +113,42 @@ TEST_F(CountFaultsWindowTest, NoteAfterANativeModelIsShownOverTheDrawnModel)
   EXPECT_TRUE(opened.modelBehind);
   ASSERT_NE(window->GetModel()->GetProject(), nullptr);
   EXPECT_EQ(window->GetModel()->GetProject()->nodes.size(), 8u);
+}
+
+// Slips the reader takes but does not use: the model loads and is drawn, and the box says
+// which word of which line was left.
+TEST_F(CountFaultsWindowTest, NativeSlipsAreShownOverTheDrawnModel)
+{
+  const struct
+  {
+    const char* name;
+    const char* piece;
+    const char* replacement;
+    const char* warning;
+  } cases[] = {
+      {"cube_pz.txt", "Pz -0.25", "pz -0.25",
+       "Warning: the DOF name 'pz' at line 28 of the file PATH is none of ux, uy, uz, Px, Py, Pz; "
+       "its value is not used"},
+      {"cube_nodal_4x.txt", "1 inplane x 0", "1 nodal 4,x",
+       "Warning: the node list '4,x' at line 21 of the file PATH is not read from 'x' on"},
+  };
+  for (const auto& c : cases)
+  {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    std::string cube = CubeFile();
+    cube.replace(cube.find(c.piece), std::string(c.piece).size(), c.replacement);
+    const Opened opened = Open(c.name, cube, NativeFileType);
+    const std::string path =
+        QFile::encodeName(scratch.filePath(QString::fromUtf8(c.name))).toStdString();
+    std::string warning = c.warning;
+    warning.replace(warning.find("PATH"), 4, path);
+    EXPECT_EQ(opened.box.title, "Model loaded with warnings") << c.name;
+    EXPECT_EQ(opened.box.icon, QMessageBox::Warning) << c.name;
+    EXPECT_EQ(opened.box.text.toStdString(), warning);
+    EXPECT_TRUE(opened.modelBehind) << c.name;
+    ASSERT_NE(window->GetModel()->GetProject(), nullptr);
+    EXPECT_EQ(window->GetModel()->GetProject()->nodes.size(), 8u);
+  }
 }
 
 } // namespace

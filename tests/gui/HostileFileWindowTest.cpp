@@ -97,9 +97,11 @@ TEST_F(HostileFileWindowTest, TenMegabyteWordGivesAShortErrorAndKeepsTheModel)
       Open({ChooseFile(path, NativeTypeIndex), ReadBox(&seen, Shots("HostileFile_huge_word"))}), 0);
 
   const QString expected = "FE exception:bad number :" + QString(80, 'w') +
-                           "... (10485760 characters) in section :nodes";
+                           "... (10485760 characters) in section :nodes at line 5 of the file " +
+                           path;
   EXPECT_EQ(seen.text, expected);
-  EXPECT_LT(seen.text.size(), 200);
+  // Short but for the path, which is the user's own.
+  EXPECT_LT(seen.text.size(), 200 + path.size());
   EXPECT_TRUE(seen.wrapped);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_TRUE(screen.contains(seen.frame)) << seen.frame.width() << "x" << seen.frame.height();

@@ -481,8 +481,12 @@ TEST_F(MainWindowTest, BadFileShowsMessageAndKeepsPreviousModel)
   };
   const std::vector<BadCase> cases = {
       {badTitle, 0,
-       "FE exception: Title section expected at the begin of data file, instead of:bogus"},
-      {Data("native/bad_material.txt"), 0, "FE exception:unknown material type:SolidIso"},
+       "FE exception: Title section expected at the begin of data file, instead of:bogus at line 1 "
+       "of the file " +
+           badTitle},
+      {Data("native/bad_material.txt"), 0,
+       "FE exception:unknown material type:SolidIso at line 16 of the file " +
+           Data("native/bad_material.txt")},
   };
   for (const BadCase& c : cases)
   {
@@ -589,8 +593,12 @@ TEST_F(MainWindowTest, SolvedCantileverColoursItsLargestDeflectionAtTheFreeEnd)
 
 TEST_F(MainWindowTest, SolveErrorsAreShownAndLeaveTheSceneAsItWas)
 {
-  const QString singular = scratch.filePath("negative_modulus.txt");
-  WriteText(singular, Replaced(ReadText(Data("native/cube_uniaxial.txt")), "E 1000", "E -1000"));
+  // A cube held by no support: its stiffness is singular.
+  const QString singular = scratch.filePath("free_cube.txt");
+  WriteText(singular,
+            Replaced(ReadText(Data("native/cube_uniaxial.txt")),
+                     "4 ndof\n1 inplane x 0\nux 0\n1 inplane y 0\nuy 0\n1 inplane z 0\nuz 0\n",
+                     "1 ndof\n"));
   struct SolveCase
   {
     QString path;
@@ -723,6 +731,11 @@ TEST_F(MainWindowTest, ClippingPlaneFollowsTheNextModel)
       double z = 0.0;
       node >> x >> y >> z;
       shifted << x - 10.0 << " " << y << " " << z << "\n";
+    }
+    else if (line == "1 inplane x 0")
+    {
+      // The roller follows the face it holds.
+      shifted << "1 inplane x -10\n";
     }
     else
     {

@@ -181,7 +181,7 @@ struct FaultCase
   const char* replacement;
   // Drops the sections after the replaced one (a truncated file).
   bool cut;
-  const char* message;
+  std::string message;
 };
 
 class NativeReaderFault : public testing::TestWithParam<FaultCase>
@@ -197,7 +197,7 @@ TEST_P(NativeReaderFault, ThrowsTheSectionError)
   EXPECT_EQ(r.error, std::string("FE exception:") + c.message);
 }
 
-const char* const EndOfNodes =
+const std::string EndOfNodes =
     " Unexpected end of file: declared number of Nodes is inconsistent with Nodes data";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,84 +206,107 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"EmptyFile", Title, "", true,
                   " Title section expected at the begin of data file, instead of:"},
         FaultCase{"TitleMisspelt", Title, "titel cube", false,
-                  " Title section expected at the begin of data file, instead of:titel"},
+                  " Title section expected at the begin of data file, instead of:titel at line 1 "
+                  "of the file"},
         FaultCase{"AtomTypesKeyword", AtomTypes, "0 atomtype", false,
-                  " atomtypes section expected at the begin of data file, instead of:atomtype"},
-        FaultCase{"AtomHeaderAtEnd", AtomTypes, "1 atomtypes 2 Xx", true, EndOfNodes},
-        FaultCase{"AtomPositionsCut", AtomTypes, "1 atomtypes 2 Xx 0 0 0 1", true, EndOfNodes},
+                  " atomtypes section expected at the begin of data file, instead of:atomtype at "
+                  "line 2 of the file"},
+        FaultCase{"AtomHeaderAtEnd", AtomTypes, "1 atomtypes 2 Xx", true,
+                  EndOfNodes + std::string("; the file ends after line 2 (inside the atomtypes "
+                                           "section, which declares 1 atom-type group)")},
+        FaultCase{"AtomPositionsCut", AtomTypes, "1 atomtypes 2 Xx 0 0 0 1", true,
+                  EndOfNodes + std::string("; the file ends after line 2 (inside the atomtypes "
+                                           "section, which declares 1 atom-type group)")},
         FaultCase{"NodesKeyword", Nodes, "8 node", false,
-                  " Nodes section expected at the begin of data file, instead of:node"},
-        FaultCase{"NodesCut", Nodes, "3 nodes\n0 0 0\n1 0 0\n0 1", true, EndOfNodes},
+                  " Nodes section expected at the begin of data file, instead of:node at line 3 of "
+                  "the file"},
+        FaultCase{"NodesCut", Nodes, "3 nodes\n0 0 0\n1 0 0\n0 1", true,
+                  EndOfNodes + std::string("; the file ends after line 6")},
         FaultCase{"EndRightAfterTheNodes", Nodes, "2 nodes\n0 0 0\n1 0 0", true,
-                  "elemtypes section expected instead of:nodes"},
+                  "elemtypes section expected instead of:nodes at line 3 of the file; the file "
+                  "ends after line 5"},
         FaultCase{"NodeCountFarTooLargeForTheFile", Nodes, "4000000000 nodes\n0 0 0\n1 0 0", true,
-                  EndOfNodes},
+                  EndOfNodes + std::string("; the file ends after line 5")},
         FaultCase{"ElemtypesKeyword", Elements, "1 elemtype", false,
-                  "elemtypes section expected instead of:elemtype"},
+                  "elemtypes section expected instead of:elemtype at line 12 of the file"},
         FaultCase{"UnknownFamily", Elements, "1 elemtypes\n1 Lagrange3D_9 IsoparametricSolid\n0",
-                  false, "Unknown shape functions type:Lagrange3D_9"},
+                  false, "Unknown shape functions type:Lagrange3D_9 at line 13 of the file"},
         FaultCase{"UnknownElementType", Elements,
                   "1 elemtypes\n1 Lagrange3D_8 Solid\n0 1 2 3 4 5 6 7", false,
-                  "Unknown finite element type:Solid"},
+                  "Unknown finite element type:Solid at line 13 of the file"},
         FaultCase{"NodeIndexAtNodeCount", Elements,
                   "1 elemtypes\n1 Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6 8", false,
-                  "element node index out of range:8"},
+                  "element node index out of range:8 at line 14 of the file"},
         FaultCase{"ElementIndicesCut", Elements,
                   "1 elemtypes\n2 Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6 7\n0 1 2", true,
-                  "elemtypes section expected instead of:IsoparametricSolid"},
+                  "elemtypes section declares 1 element group, but the file ends inside its data "
+                  "after line 15"},
         FaultCase{"MattypesKeyword", Materials, "1 materials", false,
-                  "mattypes section expected instead of:materials"},
+                  "mattypes section expected instead of:materials at line 15 of the file"},
         FaultCase{"UnknownMaterialType", Materials, "1 mattypes\nSolidIso steel E 1 nu 0", false,
-                  "unknown material type:SolidIso"},
-        FaultCase{"UnknownIsotropicConstant", Materials, "1 mattypes\nSolidIsotropic steel E 1 G 0",
-                  false, "unknown material constant :G for material :SolidIsotropic"},
-        FaultCase{"UnknownOrthotropicConstant", Materials,
-                  "1 mattypes\nSolidOrtotropic wood Ex 1 Ey 1 Ez 1 nuxy 0 nuyz 0 nuzx 0", false,
-                  "unknown material constant :nuzx for material :SolidOrtotropic"},
+                  "unknown material type:SolidIso at line 16 of the file"},
+        FaultCase{
+            "UnknownIsotropicConstant", Materials, "1 mattypes\nSolidIsotropic steel E 1 G 0",
+            false,
+            "unknown material constant :G for material :SolidIsotropic at line 16 of the file"},
+        FaultCase{
+            "UnknownOrthotropicConstant", Materials,
+            "1 mattypes\nSolidOrtotropic wood Ex 1 Ey 1 Ez 1 nuxy 0 nuyz 0 nuzx 0", false,
+            "unknown material constant :nuzx for material :SolidOrtotropic at line 16 of the file"},
         FaultCase{"MaterialValuesCut", Materials, "1 mattypes\nSolidIsotropic steel E 1000 nu",
-                  true, "mattypes section expected instead of:nu"},
+                  true,
+                  "mattypes section declares 1 material, but the file ends inside its data after "
+                  "line 16"},
         FaultCase{"AnisotropicMatrixCut", Materials, "1 mattypes\nSolidAnisotropic rock 1 2 3",
-                  true, "mattypes section expected instead of:rock"},
+                  true,
+                  "mattypes section declares 1 material, but the file ends inside its data after "
+                  "line 16"},
         FaultCase{"UnknownMaterialName", Assignment, "iron assignto all", false,
-                  "Unknown material :iron"},
+                  "Unknown material :iron at line 17 of the file"},
         FaultCase{"AssigntoMisspelt", Assignment, "steel assign all", false,
-                  "assignmat section expected instead of:assign"},
+                  "assignmat section expected instead of:assign at line 17 of the file"},
         FaultCase{"AssignmentListMalformed", Assignment, "steel assignto 0;1", false,
-                  "malformed list :0;1"},
+                  "malformed list :0;1 at line 17 of the file"},
         FaultCase{"AssignmentListOutOfRange", Assignment, "steel assignto 0-1", false,
-                  "index out of range in list :0-1"},
+                  "index out of range in list :0-1 at line 17 of the file"},
         FaultCase{"EquationKeyword", Equation, "equations linear_elastostatic SkylineCholesky",
-                  false, "assignmat section expected instead of:equations"},
+                  false, "assignmat section expected instead of:equations at line 18 of the file"},
         FaultCase{"UnknownEquationType", Equation, "equation nonlinear SkylineCholesky", false,
-                  "Unknown equation type :nonlinear"},
+                  "Unknown equation type :nonlinear at line 18 of the file"},
         FaultCase{"UnknownMatrixType", Equation, "equation linear_elastostatic Dense", false,
-                  "Unknown matrix type :Dense"},
+                  "Unknown matrix type :Dense at line 18 of the file"},
         FaultCase{"EndAfterEquation", Equation, "equation linear_elastostatic SkylineCholesky",
-                  true, "gdof section expected instead of:SkylineCholesky"},
+                  true,
+                  "gdof section expected instead of:SkylineCholesky at line 18 of the file; the "
+                  "file ends after line 18"},
         FaultCase{"GdofKeywordWithCount", GlobalDOFs, "1 gdofs\n0 fixed 0", false,
-                  "gdof section expected instead of:gdofs"},
+                  "gdof section expected instead of:gdofs at line 19 of the file"},
         FaultCase{"UnknownDOFSubcommand", GlobalDOFs, "1 gdof\n0 free 0", false,
-                  "unknown DOF subcommand :free"},
+                  "unknown DOF subcommand :free at line 20 of the file"},
         FaultCase{"GdofListOutOfRange", GlobalDOFs, "1 gdof\n24 fixed 0", false,
-                  "index out of range in list :24"},
-        FaultCase{"GdofCommandCut", GlobalDOFs, "2 gdof\n0 fixed 0\n1 fixed", true,
-                  "gdof section expected instead of:fixed"},
+                  "index out of range in list :24 at line 20 of the file"},
+        FaultCase{
+            "GdofCommandCut", GlobalDOFs, "2 gdof\n0 fixed 0\n1 fixed", true,
+            "gdof section declares 2 commands, but the file ends inside its data after line 21"},
         FaultCase{"EndAfterGdof", GlobalDOFs, "0 gdof", true,
-                  "ndof section expected instead of:gdof"},
+                  "ndof section expected instead of:gdof at line 19 of the file; the file ends "
+                  "after line 19"},
         FaultCase{"NdofKeywordWithCount", NodalDOFs, "1 ndofs\n1 nodal 0\nux 0", false,
-                  "ndof section expected instead of:ndofs"},
+                  "ndof section expected instead of:ndofs at line 20 of the file"},
         FaultCase{"UnknownSelector", NodalDOFs, "1 ndof\n1 nodes 0\nux 0", false,
-                  "unknown node selection parameter :nodes"},
+                  "unknown node selection parameter :nodes at line 21 of the file"},
         FaultCase{"UnknownPlane", NodalDOFs, "1 ndof\n1 inplane w 0\nux 0", false,
-                  "unknown plane name :w"},
+                  "unknown plane name :w at line 21 of the file"},
         FaultCase{"UnknownLine", NodalDOFs, "1 ndof\n1 inline zx 0 0\nux 0", false,
-                  "unknown line typename :zx"},
+                  "unknown line typename :zx at line 21 of the file"},
         FaultCase{"NodalListOutOfRange", NodalDOFs, "1 ndof\n1 nodal 8\nux 0", false,
-                  "index out of range in list :8"},
-        FaultCase{"DOFLinesCut", NodalDOFs, "1 ndof\n3 nodal 0\nux 0\nuy", true,
-                  "ndof section expected instead of:uy"},
+                  "index out of range in list :8 at line 21 of the file"},
+        FaultCase{
+            "DOFLinesCut", NodalDOFs, "1 ndof\n3 nodal 0\nux 0\nuy", true,
+            "ndof section declares 1 command, but the file ends inside its data after line 23"},
         FaultCase{"NdofCountOfStaleCommands", NodalDOFs, "1000000 ndof\n1 nodal 0\nux 0", false,
-                  "ndof section expected instead of:ux"}),
+                  "ndof section declares 1000000 commands, but the file ends inside its data after "
+                  "line 22"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // A token that is not a number where one is expected is named with its section; the end of the
@@ -292,55 +315,59 @@ INSTANTIATE_TEST_SUITE_P(
     BadNumbers, NativeReaderFault,
     testing::Values(
         FaultCase{"AtomTypesCount", AtomTypes, "x atomtypes", false,
-                  "bad number :x in section :atomtypes"},
+                  "bad number :x in section :atomtypes at line 2 of the file"},
         FaultCase{"AtomTypesCountMissing", AtomTypes, "atomtypes", false,
-                  "bad number :atomtypes in section :atomtypes"},
+                  "bad number :atomtypes in section :atomtypes at line 2 of the file"},
         FaultCase{"AtomGroupCount", AtomTypes, "1 atomtypes\nmany H\n0 0 0", false,
-                  "bad number :many in section :atomtypes"},
+                  "bad number :many in section :atomtypes at line 3 of the file"},
         FaultCase{"AtomPosition", AtomTypes, "1 atomtypes\n1 H\n0 y 0", false,
-                  "bad number :y in section :atomtypes"},
-        FaultCase{"NodeCount", Nodes, "eight nodes", false, "bad number :eight in section :nodes"},
+                  "bad number :y in section :atomtypes at line 4 of the file"},
+        FaultCase{"NodeCount", Nodes, "eight nodes", false,
+                  "bad number :eight in section :nodes at line 3 of the file"},
         FaultCase{"NegativeNodeCount", Nodes, "-1 nodes", false,
-                  "bad number :-1 in section :nodes"},
+                  "bad number :-1 in section :nodes at line 3 of the file"},
         FaultCase{"NodeCoordinateNotANumber", Nodes, "2 nodes\n0 0 0\n1 zero 0", false,
-                  "bad number :zero in section :nodes"},
+                  "bad number :zero in section :nodes at line 5 of the file"},
         FaultCase{"NodeCoordinateWithTrailingLetter", Nodes, "2 nodes\n0 0 0\n1x 0 0", false,
-                  "bad number :1x in section :nodes"},
+                  "bad number :1x in section :nodes at line 5 of the file"},
         FaultCase{"NodeCoordinateOutOfRange", Nodes, "2 nodes\n0 0 0\n1e400 0 0", false,
-                  "bad number :1e400 in section :nodes"},
+                  "bad number :1e400 in section :nodes at line 5 of the file"},
         FaultCase{"NodeCoordinateNotFinite", Nodes, "2 nodes\n0 0 0\n1 nan 0", false,
-                  "bad number :nan in section :nodes"},
+                  "bad number :nan in section :nodes at line 5 of the file"},
         FaultCase{"NodeCountLargerThanTheNodes", Nodes, "4000000000 nodes\n0 0 0\n1 0 0", false,
-                  EndOfNodes},
+                  "nodes section declares 4000000000 nodes, but its data do not fit that count: "
+                  "'elemtypes' stands at line 6 of the file"},
         FaultCase{"ElementGroupCount", Elements,
                   "1 elemtypes\none Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6 7", false,
-                  "bad number :one in section :elemtypes"},
+                  "bad number :one in section :elemtypes at line 13 of the file"},
         FaultCase{"ElementNodeIndex", Elements,
                   "1 elemtypes\n1 Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6 x", false,
-                  "bad number :x in section :elemtypes"},
+                  "bad number :x in section :elemtypes at line 14 of the file"},
         FaultCase{"NegativeElementNodeIndex", Elements,
                   "1 elemtypes\n1 Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6 -7", false,
-                  "bad number :-7 in section :elemtypes"},
+                  "bad number :-7 in section :elemtypes at line 14 of the file"},
         FaultCase{"MaterialCount", Materials, "one mattypes\nSolidIsotropic steel E 1 nu 0", false,
-                  "bad number :one in section :mattypes"},
+                  "bad number :one in section :mattypes at line 15 of the file"},
         FaultCase{"IsotropicConstant", Materials, "1 mattypes\nSolidIsotropic steel E 1e3x nu 0.25",
-                  false, "bad number :1e3x in section :mattypes"},
+                  false, "bad number :1e3x in section :mattypes at line 16 of the file"},
         FaultCase{"IsotropicConstantMissing", Materials, "1 mattypes\nSolidIsotropic steel E 1 nu",
-                  false, "bad number :steel in section :mattypes"},
+                  false, "bad number :steel in section :mattypes at line 17 of the file"},
         FaultCase{"AnisotropicEntry", Materials, "1 mattypes\nSolidAnisotropic rock 1 2 three",
-                  false, "bad number :three in section :mattypes"},
-        FaultCase{"GdofCount", GlobalDOFs, "x gdof", false, "bad number :x in section :gdof"},
+                  false, "bad number :three in section :mattypes at line 16 of the file"},
+        FaultCase{"GdofCount", GlobalDOFs, "x gdof", false,
+                  "bad number :x in section :gdof at line 19 of the file"},
         FaultCase{"GdofValue", GlobalDOFs, "1 gdof\n0 fixed zero", false,
-                  "bad number :zero in section :gdof"},
-        FaultCase{"NdofCount", NodalDOFs, "x ndof", false, "bad number :x in section :ndof"},
+                  "bad number :zero in section :gdof at line 20 of the file"},
+        FaultCase{"NdofCount", NodalDOFs, "x ndof", false,
+                  "bad number :x in section :ndof at line 20 of the file"},
         FaultCase{"NdofLineCount", NodalDOFs, "1 ndof\nx nodal 0\nux 0", false,
-                  "bad number :x in section :ndof"},
+                  "bad number :x in section :ndof at line 21 of the file"},
         FaultCase{"NdofValue", NodalDOFs, "1 ndof\n1 nodal 0\nux small", false,
-                  "bad number :small in section :ndof"},
+                  "bad number :small in section :ndof at line 22 of the file"},
         FaultCase{"NearestNodePoint", NodalDOFs, "1 ndof\n1 nearest_node 0 0 z\nux 0", false,
-                  "bad number :z in section :ndof"},
+                  "bad number :z in section :ndof at line 21 of the file"},
         FaultCase{"InplaneCoordinate", NodalDOFs, "1 ndof\n1 inplane z low\nuz 0", false,
-                  "bad number :low in section :ndof"}),
+                  "bad number :low in section :ndof at line 21 of the file"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // Counts that disagree with their records, and words that a message must not copy whole.
@@ -377,46 +404,65 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The last node takes the count of the element groups, whose keyword then stands where
         // their count should.
-        MessageCase{"NodeLineShort", Nodes, "3 nodes\n0 0 0\n1 0\n0 1 0", EndOfNodes},
-        MessageCase{"NodeLineLong", Nodes, "2 nodes\n0 0 0\n1 0 0 5", EndOfNodes},
+        MessageCase{"NodeLineShort", Nodes, "3 nodes\n0 0 0\n1 0\n0 1 0",
+                    "nodes section declares 3 nodes, but its data do not fit that count: "
+                    "'elemtypes' stands at line 7 of the file"},
+        MessageCase{"NodeLineLong", Nodes, "2 nodes\n0 0 0\n1 0 0 5",
+                    "nodes section declares 2 nodes, but its data do not fit that count: '1' "
+                    "stands at line 6 of the file"},
         MessageCase{"NodeCountOneTooHigh", Nodes,
-                    "9 nodes\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1", EndOfNodes},
+                    "9 nodes\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1",
+                    "nodes section declares 9 nodes, but its data do not fit that count: "
+                    "'elemtypes' stands at line 12 of the file"},
         MessageCase{"NodeCountOneTooLow", Nodes,
-                    "7 nodes\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1", EndOfNodes},
-        MessageCase{"AtomGroupCountOneTooHigh", AtomTypes, "1 atomtypes", EndOfNodes},
-        MessageCase{"AtomPositionShort", AtomTypes, "1 atomtypes\n1 H\n0 0", EndOfNodes},
+                    "7 nodes\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1",
+                    "nodes section declares 7 nodes, but its data do not fit that count: '1' "
+                    "stands at line 11 of the file"},
+        MessageCase{"AtomGroupCountOneTooHigh", AtomTypes, "1 atomtypes",
+                    "atomtypes section declares 1 atom-type group, but its data do not fit that "
+                    "count: 'nodes' stands at line 3 of the file"},
+        MessageCase{"AtomPositionShort", AtomTypes, "1 atomtypes\n1 H\n0 0",
+                    "atomtypes section declares 1 atom-type group, but its data do not fit that "
+                    "count: 'nodes' stands at line 5 of the file"},
         MessageCase{"ElementGroupCountOneTooHigh", Elements,
                     "2 elemtypes\n1 Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6 7",
-                    "elemtypes section expected instead of:mattypes"},
+                    "elemtypes section declares 2 element groups, but its data do not fit that "
+                    "count: 'mattypes' stands at line 15 of the file"},
         MessageCase{"ElementIndicesShort", Elements,
                     "1 elemtypes\n1 Lagrange3D_8 IsoparametricSolid\n0 1 2 3 4 5 6",
-                    "elemtypes section expected instead of:mattypes"},
+                    "elemtypes section declares 1 element group, but its data do not fit that "
+                    "count: 'mattypes' stands at line 15 of the file"},
         MessageCase{"MaterialCountOneTooHigh", Materials,
                     "2 mattypes\nSolidIsotropic steel E 1000 nu 0.25",
-                    "mattypes section expected instead of:assignto"},
+                    "mattypes section declares 2 materials, but its data do not fit that count: "
+                    "'assignto' stands at line 17 of the file"},
         MessageCase{"GdofCountOneTooHigh", GlobalDOFs, "1 gdof",
-                    "gdof section expected instead of:ndof"},
+                    "gdof section declares 1 command, but its data do not fit that count: 'ndof' "
+                    "stands at line 20 of the file"},
         // A genuinely bad number stays a bad number.
         MessageCase{"NumberWithTrailingLetters", Nodes, "2 nodes\n0 0 0\n1.5x 0 0",
-                    "bad number :1.5x in section :nodes"},
+                    "bad number :1.5x in section :nodes at line 5 of the file"},
         MessageCase{"MegabyteCoordinate", Nodes, "2 nodes\n0 0 0\n" + MegabyteWord + " 0 0",
-                    "bad number :" + QuotedMegabyteWord + " in section :nodes"},
+                    "bad number :" + QuotedMegabyteWord +
+                        " in section :nodes at line 5 of the file"},
         MessageCase{"NulInCoordinate", Nodes, "2 nodes\n0 0 0\n1" + Nul + "5 0 0",
-                    "bad number :1\\x005 in section :nodes"},
+                    "bad number :1\\x005 in section :nodes at line 5 of the file"},
         MessageCase{"MegabyteTitleKeyword", Title, MegabyteWord + " cube",
                     " Title section expected at the begin of data file, instead of:" +
-                        QuotedMegabyteWord},
+                        QuotedMegabyteWord + " at line 1 of the file"},
         MessageCase{"NulInKeyword", Elements, "1 elem" + Nul + "types",
-                    "elemtypes section expected instead of:elem\\x00types"},
+                    "elemtypes section expected instead of:elem\\x00types at line 12 of the file"},
         MessageCase{"MegabyteFamilyName", Elements,
                     "1 elemtypes\n1 " + MegabyteWord + " IsoparametricSolid\n0 1 2 3 4 5 6 7",
-                    "Unknown shape functions type:" + QuotedMegabyteWord},
+                    "Unknown shape functions type:" + QuotedMegabyteWord +
+                        " at line 13 of the file"},
         MessageCase{"NulInMaterialType", Materials, "1 mattypes\nSolid" + Nul + " steel E 1 nu 0",
-                    "unknown material type:Solid\\x00"},
+                    "unknown material type:Solid\\x00 at line 16 of the file"},
         MessageCase{"NulInAssignmentList", Assignment, "steel assignto 0" + Nul,
-                    "malformed list :0\\x00"},
+                    "malformed list :0\\x00 at line 17 of the file"},
         MessageCase{"MegabyteSelector", NodalDOFs, "1 ndof\n1 " + MegabyteWord + " 0\nux 0",
-                    "unknown node selection parameter :" + QuotedMegabyteWord}),
+                    "unknown node selection parameter :" + QuotedMegabyteWord +
+                        " at line 21 of the file"}),
     [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
 // Values the stream reads are read: an underflow to zero or to a subnormal included.
@@ -489,7 +535,8 @@ TEST(NativeReader, NearestNodeWithoutNodesIsAnError)
   s[Elements] = "0 elemtypes";
   s[NodalDOFs] = "1 ndof\n1 nearest_node 0 0 0\nux 0";
   const NativeRead r = ReadNative(Join(s));
-  EXPECT_EQ(r.error, "FE exception:nearest_node selection in a model without nodes");
+  EXPECT_EQ(r.error,
+            "FE exception:nearest_node selection in a model without nodes at line 11 of the file");
 }
 
 TEST(NativeReader, CountsOfZeroAreAccepted)
@@ -506,6 +553,8 @@ TEST(NativeReader, CountsOfZeroAreAccepted)
   EXPECT_EQ(r.project->materials.size(), 1u);
   ASSERT_EQ(r.project->equations.size(), 1u);
   EXPECT_TRUE(r.project->equations[0]->DOFs.empty());
+  // "all" names every element there is, none here: nothing was dropped.
+  EXPECT_TRUE(r.warnings.empty());
 }
 
 TEST(NativeReader, EmptyElementGroupAddsItsFamilyWhateverItsTypeWord)
@@ -580,23 +629,32 @@ TEST(NativeReader, OrthotropicConstantsGoToTheirOwnPositions)
   }
 }
 
+// The matrix is taken row by row: a matrix that is not symmetric is refused, naming which
+// entry stands where; a symmetric one is kept entry for entry.
 TEST(NativeReader, AnisotropicMatrixIsReadRowByRow)
 {
   std::string values;
+  std::string symmetric;
   for (int r = 0; r < 6; ++r)
   {
     for (int c = 0; c < 6; ++c)
     {
       values += " " + std::to_string(10 * r + c + 1);
+      symmetric += " " + std::to_string(r == c ? 100 + r : r + c + 1);
     }
   }
-  const NativeRead r =
+  const NativeRead refused =
       ReadNative(CubeWith(Materials, "1 mattypes\nSolidAnisotropic steel" + values));
+  EXPECT_EQ(refused.error,
+            "FE exception:material 'steel': the elasticity matrix is not "
+            "symmetric: entry (0,1) = 2 but entry (1,0) = 11, at line 16 of the file");
+  const NativeRead r =
+      ReadNative(CubeWith(Materials, "1 mattypes\nSolidAnisotropic steel" + symmetric));
   ASSERT_EQ(r.error, "");
   const CMaterial* material = r.project->materials.at("steel");
   EXPECT_DOUBLE_EQ(material->D(0, 1), 2.0);
-  EXPECT_DOUBLE_EQ(material->D(1, 0), 11.0);
-  EXPECT_DOUBLE_EQ(material->D(5, 4), 55.0);
+  EXPECT_DOUBLE_EQ(material->D(4, 4), 104.0);
+  EXPECT_DOUBLE_EQ(material->D(5, 4), 10.0);
   EXPECT_TRUE(material->constants.empty());
 }
 
@@ -729,6 +787,11 @@ TEST(NativeReader, UnknownAtomSymbolLogsOncePerGroupAndAddsNoType)
   EXPECT_TRUE(r.project->molecularStructure.atoms.empty());
   EXPECT_EQ(r.project->molecularStructure.types.count("Qq"), 0u);
   EXPECT_TRUE(r.project->atomLocations.empty());
+  // The tests run where no atom-type file is.
+  EXPECT_EQ(r.warnings,
+            std::vector<std::string>{"Warning: of the 2 atoms of the file, 2 are not in the model: "
+                                     "2 have no atom type (symbol 'Qq' at line 3 of the file; "
+                                     "there is no atoms.dat in the working directory)"});
 }
 
 // Runs a test in a fresh working directory that holds an atom-type file.
@@ -776,6 +839,24 @@ TEST_F(NativeReaderWithAtomTypes, AtomsAreAddedAndLocatedInTheirElement)
   EXPECT_NEAR(xi[0], -0.5, 1e-9);
   EXPECT_NEAR(xi[1], 0.0, 1e-9);
   EXPECT_NEAR(xi[2], 0.5, 1e-9);
+  EXPECT_EQ(r.warnings, std::vector<std::string>{"Warning: of the 3 atoms of the file, 1 is not in "
+                                                 "the model: 1 lies in no element"});
+}
+
+// Atoms without type and atoms outside every element are counted in one warning, with the
+// symbols that have no type.
+TEST_F(NativeReaderWithAtomTypes, AtomsLeftOutAreCountedInOneWarning)
+{
+  std::vector<std::string> s = CubeSections();
+  s[AtomTypes] = "4 atomtypes\n2 H\n0.5 0.5 0.5\n3 3 3\n2 Qq\n0 0 0\n1 1 1\n0 Zz\n1 h\n0 0 1";
+  const NativeRead r = ReadNative(Join(s));
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.project->atomLocations.size(), 1u);
+  EXPECT_EQ(r.warnings,
+            std::vector<std::string>{"Warning: of the 5 atoms of the file, 4 are not in the model: "
+                                     "3 have no atom type (symbols 'Qq' at line 6 of the file, 'h' "
+                                     "at line 10 of the file; atoms.dat has no type of these "
+                                     "symbols), 1 lies in no element"});
 }
 
 TEST(CFEMProjectFileCreator, FailedLoadFromFileDeletesTheProject)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -282,6 +283,120 @@ TEST(Fesolve, FileOfAnotherFormatIsRefusedWithTheOptionThatReadsIt)
   EXPECT_EQ(run.err.substr(run.err.size() - hint.size()), hint);
 }
 
+// A fresh folder for a run's working directory, removed with what was made in it.
+class ScratchFolder
+{
+public:
+  ScratchFolder()
+  {
+    char pattern[] = "/tmp/fesolve_folder_XXXXXX";
+    EXPECT_NE(mkdtemp(pattern), nullptr);
+    path = pattern;
+  }
+  ~ScratchFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string path;
+};
+
+std::string CubeText()
+{
+  return Slurp(Cube);
+}
+
+// What a native file reads but does not use is said on standard error, naming the file, and the
+// model is still solved.
+TEST(Fesolve, NativeSlipsAreWarnedOfOnStandardError)
+{
+  ScratchFolder folder;
+  const std::string model = folder.path + "/cube.txt";
+  std::string text = CubeText();
+  text.replace(text.find("Pz -0.25"), 8, "pz -0.25");
+  std::ofstream(model) << text;
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " " + model);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Warning: the DOF name 'pz' at line 28 of the file " + model +
+                         " is none of ux, uy, uz, Px, Py, Pz; its value is not used\n");
+  EXPECT_NE(run.out.find("*** NODAL DISPLACEMENTS ***"), std::string::npos);
+}
+
+// An atoms.dat that is a FIFO or a device is not opened, which would block every load for
+// good: each reader says so once, and reads and ends as it does without it. The run is cut
+// after ten seconds so that a hang fails the test instead of stalling the suite.
+struct AtomFileCase
+{
+  const char* name;
+  // Made in the working directory under the name atoms.dat.
+  const char* kind;
+  const char* arguments;
+  // What the read says of the model's atoms; empty where it says what it says without the file.
+  const char* atomWarning;
+};
+
+const char* const AtomsOfAnUnreadFile =
+    "Warning: of the 2 atoms of the file atoms.txt, 2 are not in the model: 2 have no atom type "
+    "(symbol 'H' at line 3 of the file atoms.txt; Cannot open atoms.dat: Not a regular file)\n";
+
+class FesolveAtomFile : public testing::TestWithParam<AtomFileCase>
+{
+};
+
+TEST_P(FesolveAtomFile, IsNotOpenedAndIsReported)
+{
+  ScratchFolder plain;
+  ScratchFolder folder;
+  const std::string atoms = folder.path + "/atoms.dat";
+  if (std::string(GetParam().kind) == "fifo")
+  {
+    ASSERT_EQ(mkfifo(atoms.c_str(), 0600), 0);
+  }
+  else
+  {
+    ASSERT_EQ(symlink("/dev/zero", atoms.c_str()), 0);
+  }
+  // The cube with two hydrogen atoms, one in the element and one outside it.
+  std::string text = CubeText();
+  text.replace(text.find("0 atomtypes"), 11, "1 atomtypes\n2 H\n0.5 0.5 0.5\n3 3 3");
+  std::ofstream(folder.path + "/atoms.txt") << text;
+  std::ofstream(plain.path + "/atoms.txt") << text;
+  const std::string command =
+      std::string("timeout 10 ") + FESOLVE_PATH + " " + GetParam().arguments;
+  const ProcessResult without = Execute("cd " + plain.path + " && " + command);
+  const ProcessResult with = Execute("cd " + folder.path + " && " + command);
+  EXPECT_EQ(with.status, without.status) << "124 is a run that hung and was cut";
+  EXPECT_EQ(with.out, without.out);
+  const std::string atomWarning = GetParam().atomWarning;
+  EXPECT_EQ(with.err, "Warning: the atom-type file was not read (Cannot open atoms.dat: Not a "
+                      "regular file), so no atom of a model has a type\n" +
+                          (atomWarning.empty() ? without.err : atomWarning));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FesolveAtomFile,
+    testing::Values(AtomFileCase{"NativeBesideAFifo", "fifo", "atoms.txt", AtomsOfAnUnreadFile},
+                    AtomFileCase{"NativeBesideADevice", "device", "atoms.txt", AtomsOfAnUnreadFile},
+                    AtomFileCase{"GmshBesideAFifo", "fifo",
+                                 "--format gmsh " KORVAN_TEST_DATA "/gmsh/hex_box.msh", ""},
+                    AtomFileCase{"PatranBesideAFifo", "fifo",
+                                 "--format patran " KORVAN_TEST_DATA "/patran/block_e16.out", ""}),
+    [](const testing::TestParamInfo<AtomFileCase>& info) { return std::string(info.param.name); });
+
+// Without an atom-type file the atoms of the cube get no type, which the warning says.
+TEST(Fesolve, AtomsWithoutTypeAreCountedOnStandardError)
+{
+  ScratchFolder folder;
+  std::string text = CubeText();
+  text.replace(text.find("0 atomtypes"), 11, "1 atomtypes\n2 H\n0.5 0.5 0.5\n3 3 3");
+  std::ofstream(folder.path + "/atoms.txt") << text;
+  const ProcessResult run =
+      Execute("cd " + folder.path + " && timeout 10 " + FESOLVE_PATH + " atoms.txt");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Warning: of the 2 atoms of the file atoms.txt, 2 are not in the model: 2 "
+                     "have no atom type (symbol 'H' at line 3 of the file atoms.txt; there is no "
+                     "atoms.dat in the working directory)\n");
+}
+
 // Mesh and neutral files carry no equation: they are summarised and not solved.
 TEST(Fesolve, SummarisesMeshAndNeutralFilesWithoutSolving)
 {
@@ -358,54 +473,55 @@ const char* const PatranCutShortWarnings =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FesolveFailure,
-    testing::Values(FailureCase{"MissingFile", "/nonexistent/model.txt", 1,
-                                "Cannot open /nonexistent/model.txt: No such file or directory\n"},
-                    FailureCase{"MalformedModel", KORVAN_TEST_DATA "/native/bad_material.txt", 1,
-                                "FE exception:unknown material type:SolidIso\n"},
-                    FailureCase{"NativeFileReadAsGmsh",
-                                "--format gmsh " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1,
-                                ""},
-                    FailureCase{"NativeFileReadAsPatran",
-                                "--format patran " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1,
-                                ""},
-                    FailureCase{"GmshFolder", "--format gmsh " KORVAN_TEST_DATA "/gmsh", 1,
-                                "Cannot open " KORVAN_TEST_DATA "/gmsh: Is a directory\n"},
-                    // What was read is kept; what was not is said, and the load still succeeds.
-                    FailureCase{"GmshFileCutShort",
-                                "--format gmsh " KORVAN_TEST_DATA "/gmsh/tet_fields_cut.msh", 0,
-                                "Warning: the file " KORVAN_TEST_DATA
-                                "/gmsh/tet_fields_cut.msh was read up to line 441 column 1; the "
-                                "rest (an $ElementData section) was not read\n" NOT_SOLVED
-                                "; --summary shows what was read\n"},
-                    FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
-                    FailureCase{"NoFile", "--summary", 2, ""},
-                    FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},
-                    FailureCase{"ThreadCountNotANumber", "--threads many x.txt", 2, ""},
-                    FailureCase{"ThreadCountMissing", "x.txt --threads", 2, ""},
-                    FailureCase{"PatranFolder", "--format patran " KORVAN_TEST_DATA "/patran", 1,
-                                "Cannot open " KORVAN_TEST_DATA "/patran: Is a directory\n"},
-                    FailureCase{"PatranFileCutShort", "--format patran " PATRAN_CUT_SHORT, 0,
-                                PatranCutShortWarnings},
-                    FailureCase{"EndlessDevice", "/dev/zero", 1,
-                                "Cannot open /dev/zero: A device, not a file or pipe\n"},
-                    // A model the decomposition cannot take says where it failed and why.
-                    FailureCase{"NoSupports", KORVAN_TEST_DATA "/native/cube_unsupported.txt", 1,
-                                "FE exception:Matrix decomposition failed at equation 17 (uz of "
-                                "node 5 at 1, 0, 1): no support holds the model in x, y or z, so "
-                                "it can move as a rigid body; fix ux, uy and uz on at least one "
-                                "node (\"ux 0\", \"uy 0\" and \"uz 0\" under a node selection "
-                                "of the ndof section)\n"},
-                    FailureCase{"FreeInZ", KORVAN_TEST_DATA "/native/cube_free_in_z.txt", 1,
-                                "FE exception:Matrix decomposition failed at equation 23 (uz of "
-                                "node 7 at 0, 1, 1): no support holds the model in z, so it can "
-                                "move along z as a rigid body; fix uz on at least one node (\"uz "
-                                "0\" under a node selection of the ndof section)\n"},
-                    FailureCase{"PlaneModel", KORVAN_TEST_DATA "/native/plate_Lagrange2D_4.txt", 1,
-                                "FE exception:Cannot solve: all its 2 elements (2 Lagrange2D_4) "
-                                "are of a plane family, which carries no stiffness in an "
-                                "IsoparametricSolid; it solves the 3-D families only: "
-                                "Lagrange3D_4, Lagrange3D_8, Serendip3D_20, Serendip3D_32, "
-                                "Lagrange3D_27 and Lagrange3D_64\n"}),
+    testing::Values(
+        FailureCase{"MissingFile", "/nonexistent/model.txt", 1,
+                    "Cannot open /nonexistent/model.txt: No such file or directory\n"},
+        FailureCase{
+            "MalformedModel", KORVAN_TEST_DATA "/native/bad_material.txt", 1,
+            "FE exception:unknown material type:SolidIso at line 16 of the file " KORVAN_TEST_DATA
+            "/native/bad_material.txt\n"},
+        FailureCase{"NativeFileReadAsGmsh",
+                    "--format gmsh " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1, ""},
+        FailureCase{"NativeFileReadAsPatran",
+                    "--format patran " KORVAN_TEST_DATA "/native/cube_uniaxial.txt", 1, ""},
+        FailureCase{"GmshFolder", "--format gmsh " KORVAN_TEST_DATA "/gmsh", 1,
+                    "Cannot open " KORVAN_TEST_DATA "/gmsh: Is a directory\n"},
+        // What was read is kept; what was not is said, and the load still succeeds.
+        FailureCase{"GmshFileCutShort",
+                    "--format gmsh " KORVAN_TEST_DATA "/gmsh/tet_fields_cut.msh", 0,
+                    "Warning: the file " KORVAN_TEST_DATA
+                    "/gmsh/tet_fields_cut.msh was read up to line 441 column 1; the "
+                    "rest (an $ElementData section) was not read\n" NOT_SOLVED
+                    "; --summary shows what was read\n"},
+        FailureCase{"UnknownFormat", "--format vtk x.txt", 2, ""},
+        FailureCase{"NoFile", "--summary", 2, ""},
+        FailureCase{"ZeroThreads", "--threads 0 x.txt", 2, ""},
+        FailureCase{"ThreadCountNotANumber", "--threads many x.txt", 2, ""},
+        FailureCase{"ThreadCountMissing", "x.txt --threads", 2, ""},
+        FailureCase{"PatranFolder", "--format patran " KORVAN_TEST_DATA "/patran", 1,
+                    "Cannot open " KORVAN_TEST_DATA "/patran: Is a directory\n"},
+        FailureCase{"PatranFileCutShort", "--format patran " PATRAN_CUT_SHORT, 0,
+                    PatranCutShortWarnings},
+        FailureCase{"EndlessDevice", "/dev/zero", 1,
+                    "Cannot open /dev/zero: A device, not a file or pipe\n"},
+        // A model the decomposition cannot take says where it failed and why.
+        FailureCase{"NoSupports", KORVAN_TEST_DATA "/native/cube_unsupported.txt", 1,
+                    "FE exception:Matrix decomposition failed at equation 17 (uz of "
+                    "node 5 at 1, 0, 1): no support holds the model in x, y or z, so "
+                    "it can move as a rigid body; fix ux, uy and uz on at least one "
+                    "node (\"ux 0\", \"uy 0\" and \"uz 0\" under a node selection "
+                    "of the ndof section)\n"},
+        FailureCase{"FreeInZ", KORVAN_TEST_DATA "/native/cube_free_in_z.txt", 1,
+                    "FE exception:Matrix decomposition failed at equation 23 (uz of "
+                    "node 7 at 0, 1, 1): no support holds the model in z, so it can "
+                    "move along z as a rigid body; fix uz on at least one node (\"uz "
+                    "0\" under a node selection of the ndof section)\n"},
+        FailureCase{"PlaneModel", KORVAN_TEST_DATA "/native/plate_Lagrange2D_4.txt", 1,
+                    "FE exception:Cannot solve: all its 2 elements (2 Lagrange2D_4) "
+                    "are of a plane family, which carries no stiffness in an "
+                    "IsoparametricSolid; it solves the 3-D families only: "
+                    "Lagrange3D_4, Lagrange3D_8, Serendip3D_20, Serendip3D_32, "
+                    "Lagrange3D_27 and Lagrange3D_64\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A model fed through a pipe gives what its file gives, in each format: from a FIFO, from
@@ -538,6 +654,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
 
 #ifdef GEN_BEAM_PATH
+
+// The uz of the last node in fesolve's table of displacements.
+double LastNodeUz(const std::string& out)
+{
+  const std::vector<std::string> lines = Lines(out);
+  std::istringstream row(lines.empty() ? std::string() : lines.back());
+  int number = -1;
+  double ux = 0.0, uy = 0.0, uz = 0.0;
+  row >> number >> ux >> uy >> uz;
+  return uz;
+}
+
+// A second material of the same name takes the entry, as it always did, and is now said with
+// both lines: in the 2 x 1 x 1 beam a second steel of E 1 makes the tip move 210000 times more.
+TEST(Fesolve, MaterialGivenAgainIsWarnedOfWithBothLines)
+{
+  ScratchFolder folder;
+  const std::string model = folder.path + "/beam.txt";
+  ASSERT_EQ(Execute(std::string(GEN_BEAM_PATH) + " 2 1 1 " + model).status, 0);
+  const std::string once = Slurp(model);
+  const std::string material = "1 mattypes\nSolidIsotropic steel E 210000 nu 0.3\n";
+  const std::size_t at = once.find(material);
+  ASSERT_NE(at, std::string::npos);
+  const std::string twice =
+      std::string(once).replace(at, material.size(),
+                                "2 mattypes\nSolidIsotropic steel E 210000 nu 0.3\n"
+                                "SolidIsotropic steel E 1 nu 0.3\n");
+  const std::string twiceModel = folder.path + "/beam_twice.txt";
+  std::ofstream(twiceModel) << twice;
+  const ProcessResult first = Execute(std::string(FESOLVE_PATH) + " " + model);
+  const ProcessResult second = Execute(std::string(FESOLVE_PATH) + " " + twiceModel);
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(second.err, "Warning: the material 'steel' at line 22 of the file " + twiceModel +
+                            " is given again; it replaces the one at line 21\n");
+  ASSERT_LT(LastNodeUz(first.out), 0.0);
+  EXPECT_NEAR(LastNodeUz(second.out) / LastNodeUz(first.out), 210000.0, 1.0);
+}
 
 TEST(Fesolve, SolvesAGeneratedCantilever)
 {

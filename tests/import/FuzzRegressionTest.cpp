@@ -68,7 +68,8 @@ template <typename Creator> std::string ReadWithCreator(Creator* raw, const std:
 const KeptInputs keptInputs[] = {
     {"native",
      [](const std::string& path) { return ReadWithCreator(CreateFEMProjectFileCreator(), path); },
-     {{"byte_in_node_coordinate.txt", "threw:FE exception:bad number :0\\xF80 in section :nodes"}}},
+     {{"byte_in_node_coordinate.txt",
+       "threw:FE exception:bad number :0\\xF80 in section :nodes at line 10 of the file"}}},
     {"atomtypes",
      [](const std::string& path)
      {

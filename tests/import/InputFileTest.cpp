@@ -1,6 +1,6 @@
 // What each open accepts: the window's only regular files; a command-line tool's FIFOs and
 // redirected standard input too, but never a device that would not end or a socket.
-#include "import/InputFile.h"
+#include "fe/InputFile.h"
 #include "tests/support/FifoWriter.h"
 
 #include <gtest/gtest.h>

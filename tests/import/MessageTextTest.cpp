@@ -1,8 +1,8 @@
 #include "fe/MessageText.h"
 #include "fe/CFEException.h"
 #include "fe/CFEMProject1.h"
+#include "fe/InputFile.h"
 #include "import/CFEMProjectCreator.h"
-#include "import/InputFile.h"
 
 #include <gtest/gtest.h>
 
@@ -221,17 +221,20 @@ std::string CubeCutAt(const std::string& word)
 
 TEST(NativeMessages, WordAtTheEndOfTheFileIsSaidToBeThere)
 {
-  const std::string atEnd = " (at the end of the file, perhaps cut short)";
+  const std::string atEnd = " (the last word of the file, perhaps cut short)";
   const std::string head = "title t 0 atomtypes 0 nodes 0 elemtypes 0 mattypes ";
   const NativeEndCase cases[] = {
-      {"MaterialCut", head + "stee", "FE exception:Unknown material :stee" + atEnd},
-      {"MaterialWhole", head + "stee\n", "FE exception:Unknown material :stee"},
+      {"MaterialCut", head + "stee",
+       "FE exception:Unknown material :stee at line 1 of the file" + atEnd},
+      {"MaterialWhole", head + "stee\n",
+       "FE exception:Unknown material :stee at line 1 of the file"},
       {"SelectorCut", CubeCutAt("inpl"),
-       "FE exception:unknown node selection parameter :inpl" + atEnd},
+       "FE exception:unknown node selection parameter :inpl at line 21 of the file" + atEnd},
       {"SectionWordAtEnd", "title t 0 atomtypes 0 nodes",
-       "FE exception:elemtypes section expected instead of:nodes" + atEnd},
+       "FE exception:elemtypes section expected instead of:nodes at line 1 of the file" + atEnd},
       {"TitleAtEndEchoesNothingRaw", "title t\xe2\x80\xae",
-       "FE exception: atomtypes section expected at the begin of data file, instead of:t\\u202E" +
+       "FE exception: atomtypes section expected at the begin of data file, instead of:t\\u202E "
+       "at line 1 of the file" +
            atEnd},
   };
   for (const NativeEndCase& c : cases)

@@ -4,6 +4,9 @@
 #include "import/CFEMProjectCreator.h"
 #include "tests/support/CoutCapture.h"
 
+#include <gtest/gtest.h>
+
+#include <fstream>
 #include <sstream>
 
 NativeRead ReadNative(const std::string& text)
@@ -24,4 +27,20 @@ NativeRead ReadNative(const std::string& text)
   result.project.reset(creator.GetProject());
   result.output = capture.Text();
   return result;
+}
+
+std::string CubeFile()
+{
+  std::ifstream in(KORVAN_TEST_DATA "/native/cube_uniaxial.txt");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Replaced(std::string text, const std::string& piece, const std::string& replacement)
+{
+  const std::size_t at = text.find(piece);
+  EXPECT_NE(at, std::string::npos) << piece;
+  EXPECT_EQ(text.find(piece, at + 1), std::string::npos) << piece;
+  return at == std::string::npos ? text : text.replace(at, piece.size(), replacement);
 }

@@ -17,3 +17,9 @@ struct NativeRead
 };
 
 NativeRead ReadNative(const std::string& text);
+
+// The text of tests/data/native/cube_uniaxial.txt.
+std::string CubeFile();
+
+// The text with one piece replaced; the piece must occur once.
+std::string Replaced(std::string text, const std::string& piece, const std::string& replacement);

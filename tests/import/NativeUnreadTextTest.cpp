@@ -20,23 +20,6 @@
 namespace
 {
 
-std::string CubeFile()
-{
-  std::ifstream in(KORVAN_TEST_DATA "/native/cube_uniaxial.txt");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The text with one piece replaced; the piece must occur once.
-std::string Replaced(std::string text, const std::string& piece, const std::string& replacement)
-{
-  const std::size_t at = text.find(piece);
-  EXPECT_NE(at, std::string::npos) << piece;
-  EXPECT_EQ(text.find(piece, at + 1), std::string::npos) << piece;
-  return at == std::string::npos ? text : text.replace(at, piece.size(), replacement);
-}
-
 std::string CubeWith(const std::string& piece, const std::string& replacement)
 {
   return Replaced(CubeFile(), piece, replacement);
@@ -89,29 +72,44 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadCase{"CommandCountOneTooLow",
                    CubeWith("4 ndof", "3 ndof"),
                    "FE exception:ndof section declares 3 commands, but one more begins at line "
-                   "27 of the file:1 inplane z 1",
+                   "27 of the file: '1 inplane z 1'",
                    {}},
         UnreadCase{"CommandCountOneTooLowCRLF",
                    WithCRLF(CubeWith("4 ndof", "3 ndof")),
                    "FE exception:ndof section declares 3 commands, but one more begins at line "
-                   "27 of the file:1 inplane z 1",
+                   "27 of the file: '1 inplane z 1'",
                    {}},
         UnreadCase{"CommandBrokenOverLines",
                    Replaced(CubeWith("4 ndof", "3 ndof"), "1 inplane z 1", "1\ninplane z 1"),
                    "FE exception:ndof section declares 3 commands, but one more begins at line "
-                   "27 of the file:1",
+                   "27 of the file: '1'",
                    {}},
         UnreadCase{"NoCommandsDeclared",
                    CubeWith("4 ndof\n1 inplane x 0\nux 0\n1 inplane y 0\nuy 0\n1 inplane z 0\nuz "
                             "0\n",
                             "0 ndof\n"),
                    "FE exception:ndof section declares 0 commands, but one more begins at line "
-                   "21 of the file:1 inplane z 1",
+                   "21 of the file: '1 inplane z 1'",
                    {}},
         UnreadCase{"LoadLeftOutOfItsGroup",
                    CubeWith(LastCommand, "1 inplane z 1\nPz -0.25\nPx 0.5\n"),
                    "FE exception:ndof command at line 27 declares 1 DOF line, but one more stands "
-                   "at line 29 of the file:Px 0.5",
+                   "at line 29 of the file: 'Px 0.5'",
+                   {}},
+        UnreadCase{"DisplacementUxLeftOutOfItsGroup",
+                   CubeWith(LastCommand, "1 inplane z 1\nPz -0.25\nux 0.5\n"),
+                   "FE exception:ndof command at line 27 declares 1 DOF line, but one more stands "
+                   "at line 29 of the file: 'ux 0.5'",
+                   {}},
+        UnreadCase{"DisplacementUyLeftOutOfItsGroup",
+                   CubeWith(LastCommand, "1 inplane z 1\nPz -0.25\nuy 0.5\n"),
+                   "FE exception:ndof command at line 27 declares 1 DOF line, but one more stands "
+                   "at line 29 of the file: 'uy 0.5'",
+                   {}},
+        UnreadCase{"DisplacementUzLeftOutOfItsGroup",
+                   CubeWith(LastCommand, "1 inplane z 1\nPz -0.25\nuz 0.5\n"),
+                   "FE exception:ndof command at line 27 declares 1 DOF line, but one more stands "
+                   "at line 29 of the file: 'uz 0.5'",
                    {}},
         UnreadCase{"NoteAfterTheLastSection",
                    CubeFile() + "\n\nend of the cube model\n",

@@ -1,4 +1,4 @@
-#include "import/InputFile.h"
+#include "fe/InputFile.h"
 
 #include "fe/MessageText.h"
 
