@@ -5,6 +5,7 @@
 #include "fe/CMaterial.h"
 #include "fe/CMaterialSolid.h"
 #include "fe/CNode.h"
+#include "fe/MaterialRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,85 +17,37 @@ namespace
 constexpr const char* Direction[] = {"x", "y", "z"};
 constexpr const char* DisplacementName[] = {"ux", "uy", "uz"};
 
-// Cholesky of D's symmetric part with a pivot floor relative to its diagonal entry, as the
-// skyline's own: a D that fails it gives some strain no energy, or negative energy, and every
-// element of it can make the global matrix fail. A D that is not symmetric is out of range too.
-bool IsSymmetricPositiveDefinite(const CDenseMatrix& D)
-{
-  const unsigned n = D.Rows();
-  if (n == 0 || D.Cols() != n)
-  {
-    return false;
-  }
-  std::vector<double> L(std::size_t(n) * n, 0.0);
-  for (unsigned j = 0; j < n; ++j)
-  {
-    for (unsigned i = 0; i < j; ++i)
-    {
-      const double scale = std::max(std::fabs(D(i, j)), std::fabs(D(j, i)));
-      if (!(std::fabs(D(i, j) - D(j, i)) <= 1e-9 * scale))
-      {
-        return false;
-      }
-    }
-  }
-  for (unsigned j = 0; j < n; ++j)
-  {
-    double d = D(j, j);
-    for (unsigned k = 0; k < j; ++k)
-    {
-      d -= L[j * n + k] * L[j * n + k];
-    }
-    if (!(d > 1e-12 * std::fabs(D(j, j))) || !std::isfinite(d))
-    {
-      return false;
-    }
-    const double pivot = std::sqrt(d);
-    L[j * n + j] = pivot;
-    for (unsigned i = j + 1; i < n; ++i)
-    {
-      double v = D(i, j);
-      for (unsigned k = 0; k < j; ++k)
-      {
-        v -= L[i * n + k] * L[j * n + k];
-      }
-      L[i * n + j] = v / pivot;
-    }
-  }
-  return true;
-}
-
 bool HoldsNode(const CFiniteElement* element, const CNode* node)
 {
   return std::find(element->nodes.begin(), element->nodes.end(), node) != element->nodes.end();
 }
 
-// The material's constants and the range they must keep.
+// What is out of range in the material, by the check its kind is read with; empty when nothing
+// is. Materials made in code never passed the reader's check, so they are checked here again.
 std::string MaterialFault(const CMaterial& material)
 {
-  std::ostringstream text;
-  if (material.constants.empty())
+  const auto constant = [&](const char* name)
   {
-    text << "its elasticity matrix is not symmetric positive definite";
-  }
-  else
-  {
-    const char* separator = "";
-    for (const auto& [key, value] : material.constants)
-    {
-      text << separator << key << " " << value;
-      separator = ", ";
-    }
-  }
+    const auto found = material.constants.find(name);
+    return found != material.constants.end() ? found->second : 0.0;
+  };
+  std::string fault;
   if (dynamic_cast<const CMaterialSolidIsotropic*>(&material) != nullptr)
   {
-    text << "; an isotropic material needs E > 0 and -1 < nu < 0.5";
+    fault = IsotropicRangeFault(constant("E"), constant("nu")).text;
   }
   else if (dynamic_cast<const CMaterialSolidOrthotropic*>(&material) != nullptr)
   {
-    text << "; an orthotropic material needs positive moduli and a positive definite compliance";
+    const double c[9] = {constant("Ex"),   constant("Ey"),   constant("Ez"),
+                         constant("nuxy"), constant("nuyz"), constant("nuxz"),
+                         constant("Gxy"),  constant("Gyz"),  constant("Gxz")};
+    fault = OrthotropicRangeFault(c).text;
   }
-  return text.str();
+  if (fault.empty() && material.D.Rows() == 6 && material.D.Cols() == 6)
+  {
+    fault = AnisotropicRangeFault(material.D).text;
+  }
+  return fault;
 }
 
 // The first element, in element order, at the node and then anywhere, whose material gives some
@@ -110,7 +63,7 @@ std::int64_t ElementWithBadMaterial(const std::vector<CFiniteElement*>& elements
       {
         continue;
       }
-      if (!IsSymmetricPositiveDefinite(element->material->D))
+      if (!MaterialFault(*element->material).empty())
       {
         return std::int64_t(e);
       }

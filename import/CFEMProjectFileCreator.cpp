@@ -10,11 +10,11 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/CSkyLineCholesky.h"
+#include "fe/MaterialRange.h"
 #include "fe/MessageText.h"
 #include "fe/ParseIndexList.h"
 #include "import/DecimalNumber.h"
 #include "import/LineCountingBuffer.h"
-#include "import/MaterialRange.h"
 #include "logging/Logger.h"
 
 #include <algorithm>

@@ -329,9 +329,7 @@ TEST(CFE_EquationTest, FailedSolveThrowsAndKeepsSolutions)
   const Case cases[] = {
       {"negative modulus", -1.0, 0.0,
        "FE exception:Matrix decomposition failed at equation 0 (ux of node 0 at 0, 0, 0): element "
-       "0 "
-       "has a material out of range (E -1, nu 0.3; an isotropic material needs E > 0 and -1 < nu "
-       "< 0.5)"},
+       "0 has a material out of range (E = -1 is out of range (E > 0))"},
       {"load that overflows", 1.0, 1e308, "FE exception:Solution is not finite"},
   };
   for (const Case& c : cases)

@@ -135,15 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "or along one line, or joined to nothing); hold more nodes, not all on one "
                     "line"},
         // Held as the native cube is: the material alone is at fault.
-        FailureCase{"PoissonRatioOutOfRange", 0.6,
-                    [](SolidModel& m)
-                    {
-                      AddCube(m);
-                      HoldFaces(m, 7);
-                    },
-                    "FE exception:Matrix decomposition failed at equation 0 (ux of node 0 at 0, "
-                    "0, 0): element 0 has a material out of range (E 1000, nu 0.6; an isotropic "
-                    "material needs E > 0 and -1 < nu < 0.5)"},
+        FailureCase{
+            "PoissonRatioOutOfRange", 0.6,
+            [](SolidModel& m)
+            {
+              AddCube(m);
+              HoldFaces(m, 7);
+            },
+            "FE exception:Matrix decomposition failed at equation 0 (ux of node 0 at 0, "
+            "0, 0): element 0 has a material out of range (nu = 0.6 is out of range (-1 < nu "
+            "< 0.5))"},
         FailureCase{"PlaneElements", 0.25,
                     [](SolidModel& m)
                     {

@@ -1,4 +1,4 @@
-#include "import/MaterialRange.h"
+#include "fe/MaterialRange.h"
 
 #include "fe/CDenseMatrix.h"
 
