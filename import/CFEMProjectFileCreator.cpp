@@ -905,6 +905,8 @@ private:
                              Place(dofLine) +
                              " is none of ux, uy, uz, Px, Py, Pz; its value is not used");
         }
+        std::size_t loadsOnSupports = 0;
+        const char* heldName = "";
         for (CNode* node : selected)
         {
           for (CDOF* dof : node->dofs)
@@ -914,12 +916,28 @@ private:
               dof->value = value;
               dof->fixed = true;
             }
-            else if (dofName == dof->GetForceName() && !dof->fixed)
+            else if (dofName == dof->GetForceName())
             {
-              // One value field serves both: a load on a fixed DOF would move its support.
-              dof->value = value;
+              // One value field serves both: a load on a fixed DOF would move its support, so
+              // it is not taken, and a load that is not 0 is said to be lost there.
+              if (!dof->fixed)
+              {
+                dof->value = value;
+              }
+              else if (value != 0.0)
+              {
+                ++loadsOnSupports;
+                heldName = dof->GetName();
+              }
             }
           }
+        }
+        if (loadsOnSupports > 0)
+        {
+          warnings.push_back("Warning: the load '" + QuoteForMessage(dofName) + "'" +
+                             Place(dofLine) + " falls on " +
+                             CountOf(loadsOnSupports, "node", "nodes") + " whose " + heldName +
+                             " a support fixes; a load on a fixed DOF is not taken");
         }
       }
     }

@@ -169,6 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Warning: the selection 'inline xy 0.5 0.5' at line 27 of the file selects no "
                   "node, so its 1 DOF line is not used"},
                  ""},
+        // A load on a DOF that a support fixes is not taken: one that is not 0 is said to be lost.
+        SlipCase{"LoadOnASupport",
+                 CubeWith("1 inplane z 1", "1 inplane z 0"),
+                 {"Warning: the load 'Pz' at line 28 of the file falls on 4 nodes whose uz a "
+                  "support fixes; a load on a fixed DOF is not taken"},
+                 ""},
+        SlipCase{"ZeroLoadOnASupport",
+                 CubeWith("1 inplane z 1\nPz -0.25", "1 inplane z 0\nPz 0"),
+                 {},
+                 ""},
         SlipCase{"MaterialGivenTwice",
                  CubeWith("1 mattypes\nSolidIsotropic steel E 1000 nu 0.25",
                           "2 mattypes\nSolidIsotropic steel E 1000 nu 0.25\n"
