@@ -1,7 +1,7 @@
 #include "fe/CDOF.h"
 #include "fe/CFEException.h"
 #include "fe/CNode.h"
-#include "fe/CWorkerThreads.h"
+#include "tests/support/ExactWorkerThreads.h"
 #include "tests/support/HexBlock.h"
 #include "tests/support/Point.h"
 #include "tests/support/SolidModel.h"
@@ -199,7 +199,7 @@ TEST(DecompositionFailure, MessageDoesNotDependOnTheThreads)
   std::vector<std::string> messages;
   for (unsigned threads : {1u, 2u, 3u, 5u})
   {
-    CWorkerThreads::SetExactCountForTests(threads);
+    ExactWorkerThreads exact(threads);
     SolidModel model;
     const HexBlock block(*model.Family("Lagrange3D_8"), 4, 4, 4);
     for (const HexBlock::Lattice& p : block.lattice)
@@ -222,7 +222,6 @@ TEST(DecompositionFailure, MessageDoesNotDependOnTheThreads)
       messages.push_back(error.what());
     }
   }
-  CWorkerThreads::SetExactCountForTests(0);
   ASSERT_EQ(messages.size(), 4u);
   EXPECT_NE(messages[0].find("(uz of node "), std::string::npos) << messages[0];
   EXPECT_NE(messages[0].find("no support holds the model in z"), std::string::npos) << messages[0];
