@@ -5,22 +5,48 @@
 #include <vtkDataArray.h>
 #include <vtkDataSetMapper.h>
 #include <vtkDoubleArray.h>
+#include <vtkExecutive.h>
+#include <vtkGlyph3D.h>
 #include <vtkNew.h>
+#include <vtkPolyData.h>
 #include <vtkProperty.h>
 
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+
 #include "Vtk/CVTKScene.h"
+#include "Vtk/ConnectAlgorithms.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
 #include "Vtk/cScalarField.h"
 #include "Vtk/cVtkContours.h"
 #include "Vtk/cVtkGlyph3D.h"
+#include "Vtk/cVtkPropertySnapshot.h"
 #include "Vtk/cVtkSurfaceBranch.h"
 #include "Vtk/cVtkSurfaceContours.h"
+#include "fe/CFEMProject1.h"
+#include "fe/CMemoryBudget.h"
+#include "fe/MessageText.h"
 
 namespace
 {
 // Colours, contour lines and scalar-bar labels of the colour map.
 const int ScalarFieldCount = 8;
+
+const char* const ArrowsName = "Displacement vector Arrows";
+
+std::string OnItsNodes(const CFEMProject1& project)
+{
+  return "its " + CountOf(project.nodes.size(), "node", "nodes");
+}
 } // namespace
+
+std::string DisplacementsOutOfMemory(const std::string& built)
+{
+  return "The model was solved, but there is not enough memory to draw its displacements: the "
+         "memory ran out while " +
+         built + ".";
+}
 
 cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
 {
@@ -49,7 +75,7 @@ cVtkFemViewObject::cVtkFemViewObject() : cVtkViewObject("")
   vtkNew<vtkArrowSource> arrow;
   Arrows = std::make_unique<cVtkGlyph3D>(arrow.GetPointer());
   Arrows->Visible = false;
-  Arrows->Name = "Displacement vector Arrows";
+  Arrows->Name = ArrowsName;
   // The arrows sit on every node, not only on the surface.
   AddChild(Arrows.get());
 }
@@ -158,15 +184,66 @@ int cVtkFemViewObject::UpdateScalarField(CVTKScene* scene)
 
 void cVtkFemViewObject::ShowDisplacements(CVTKScene* scene)
 {
-  if (!scene)
+  if (!scene || !Project)
   {
     return;
   }
-  Source->SetShowDisplacements(true);
+  // Built as the molecule spheres are: an exception out of a VTK request leaves that executive
+  // refusing every later request, so a failed build must take its pipeline with it and leave
+  // the one drawn untouched. The arrows are built on the whole grid, at least as many as any
+  // clipping plane leaves.
+  auto source = vtkSmartPointer<CvtkFEMProjectSource>::Take(CvtkFEMProjectSource::New());
+  source->SetProject(Project);
+  vtkNew<vtkArrowSource> arrow;
+  auto arrows = std::make_unique<cVtkGlyph3D>(arrow.GetPointer());
+  arrows->Name = ArrowsName;
+  ConnectAlgorithms(source, arrows->GetInput());
+  std::string building = "the displacements of " + OnItsNodes(*Project) + " were gathered";
+  bool built = false;
+  try
+  {
+    source->SetShowDisplacements(true);
+    arrow->Update();
+    const std::uint64_t arrowBytes = std::uint64_t(arrow->GetOutput()->GetActualMemorySize()) *
+                                     1024 * std::uint64_t(Project->nodes.size());
+    building = "the displacement arrows on " + OnItsNodes(*Project) +
+               " were built (they need about " + CMemoryBudget::Describe(arrowBytes) + ")";
+    built = arrows->GetGlyphFilter()->GetExecutive()->Update() != 0;
+  }
+  catch (const std::bad_alloc&)
+  {
+    // What the build had made goes first, so the message has room.
+    arrows.reset();
+    source = nullptr;
+    throw std::runtime_error(DisplacementsOutOfMemory(building) +
+                             " The model stays drawn as it was before the solve.");
+  }
+  if (!built)
+  {
+    throw std::runtime_error("The model was solved, but its displacement arrows could not be "
+                             "built. The model stays drawn as it was before the solve.");
+  }
+
+  // The new arrows take the old ones' place among the children, with the look the user gave
+  // them, and the new source goes in under the clipping planes.
+  cVtkPropertySnapshot look;
+  look.ReadFrom(Arrows->GetActor()->GetProperty());
+  look.WriteTo(arrows->GetActor()->GetProperty());
+  scene->RemoveViewObject(Arrows.get());
+  for (cVtkAbstractViewObject*& child : Children)
+  {
+    if (child == Arrows.get())
+    {
+      child = arrows.get();
+    }
+  }
+  ReplaceFilter(source, 0);
+  Source = source;
+  Arrows = std::move(arrows);
+  ConnectChild(Arrows.get());
   Arrows->Visible = true;
   scene->AddViewObject(Arrows.get());
   UpdateScalarField(scene);
-  Source->Modified();
 }
 
 CFEMProject1* cVtkFemViewObject::GetProject() const

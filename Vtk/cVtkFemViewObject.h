@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <vtkSmartPointer.h>
 
@@ -41,7 +42,10 @@ public:
   // Creates, updates or hides the colour map; 1 when the source has scalars, else 0 (also
   // without a scene).
   int UpdateScalarField(CVTKScene* scene);
-  // Shows the solved displacements as arrows and as the coloured magnitude.
+  // Shows the solved displacements as arrows and as the coloured magnitude. The source with the
+  // displacements and the arrows on it are built apart from what is drawn and take its place
+  // once built; when the build runs out of memory or fails it throws std::runtime_error with
+  // the box's text (DisplacementsOutOfMemory) and the view and the scene stay as they were.
   void ShowDisplacements(CVTKScene* scene);
 
   CFEMProject1* GetProject() const;
@@ -72,3 +76,7 @@ private:
   std::unique_ptr<cScalarField> ScalarField;
   std::unique_ptr<cVtkGlyph3D> Arrows;
 };
+
+// "The model was solved, but there is not enough memory to draw its displacements: the memory
+// ran out while BUILT.": the box for a solve whose displacements could not be drawn.
+std::string DisplacementsOutOfMemory(const std::string& built);

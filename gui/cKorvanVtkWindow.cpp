@@ -1,6 +1,7 @@
 #include "gui/cKorvanVtkWindow.h"
 
 #include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/cVtkFemViewObject.h"
 #include "gui/QtFEMProjPanel.h"
 #include "gui/UndrawableProject.h"
 #include "gui/cKorvanModelVTK.h"
@@ -17,6 +18,7 @@
 
 #include <ctime>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -114,9 +116,22 @@ void cKorvanVtkWindow::solve()
     showErrorMessage("Unknown error occured while trying to solve the FEM problem.");
     return;
   }
+  // The solution stays in the model when drawing it fails; the scene then draws the model as
+  // before the solve.
   if (model->GetProject() != nullptr)
   {
-    scene->ShowDisplacements();
+    try
+    {
+      scene->ShowDisplacements();
+    }
+    catch (const std::bad_alloc&)
+    {
+      showErrorMessage(DisplacementsOutOfMemory("its colour map was set up").c_str());
+    }
+    catch (const std::exception& error)
+    {
+      showErrorMessage(error.what());
+    }
   }
   UpdateModelView();
 }

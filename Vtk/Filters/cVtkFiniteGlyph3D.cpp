@@ -1,5 +1,7 @@
 #include "Vtk/Filters/cVtkFiniteGlyph3D.h"
 
+#include "Vtk/Filters/SizeTuples.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,7 +50,7 @@ vtkSmartPointer<vtkDoubleArray> Rescaled(vtkDataArray* vectors, double longest, 
   auto rescaled = vtkSmartPointer<vtkDoubleArray>::New();
   rescaled->SetName(vectors->GetName());
   rescaled->SetNumberOfComponents(3);
-  rescaled->SetNumberOfTuples(vectors->GetNumberOfTuples());
+  SizeTuples(rescaled, vectors->GetNumberOfTuples());
   double v[3];
   for (vtkIdType i = 0; i < vectors->GetNumberOfTuples(); ++i)
   {
@@ -69,7 +71,7 @@ vtkSmartPointer<vtkDoubleArray> Directions(vtkDataArray* vectors)
   auto directions = vtkSmartPointer<vtkDoubleArray>::New();
   directions->SetName(vectors->GetName());
   directions->SetNumberOfComponents(3);
-  directions->SetNumberOfTuples(vectors->GetNumberOfTuples());
+  SizeTuples(directions, vectors->GetNumberOfTuples());
   double v[3];
   for (vtkIdType i = 0; i < vectors->GetNumberOfTuples(); ++i)
   {

@@ -15,6 +15,7 @@
 #include <vtkSMPTools.h>
 #include <vtkUnstructuredGrid.h>
 
+#include "Vtk/Filters/SizeTuples.h"
 #include "Vtk/VtkFemData/BuildFEMGrid.h"
 #include "fe/CDOF.h"
 #include "fe/CDataField.h"
@@ -91,16 +92,19 @@ void CvtkFEMProjectSource::SetShowDisplacements(bool show)
   {
     return;
   }
-  ShowDisplacements = show;
   if (!show)
   {
+    ShowDisplacements = false;
     // Switching back shows the project's own fields again.
     DisplacementVectors = nullptr;
     DisplacementMagnitudes = nullptr;
     ChooseFieldArrays();
     return;
   }
+  // Nothing changes before the arrays are complete: a build that runs out of memory leaves the
+  // source showing what it showed.
   ComputeDisplacements();
+  ShowDisplacements = true;
   Scalars = DisplacementMagnitudes;
   ScalarsName = "Displacement magnitude";
   Vectors = DisplacementVectors;
@@ -116,8 +120,8 @@ void CvtkFEMProjectSource::ComputeDisplacements()
   magnitudes->SetName("Displacement magnitude");
   magnitudes->SetNumberOfComponents(1);
   const vtkIdType count = Project ? static_cast<vtkIdType>(Project->nodes.size()) : 0;
-  vectors->SetNumberOfTuples(count);
-  magnitudes->SetNumberOfTuples(count);
+  SizeTuples(vectors, count);
+  SizeTuples(magnitudes, count);
   for (vtkIdType i = 0; i < count; ++i)
   {
     // A node without (all three) DOFs was not solved for: its missing components stay zero.

@@ -1,8 +1,11 @@
 // Models the solver cannot take, opened and solved through the window: each box says where the
 // solve failed and why, and the model stays in the tree and the view, drawn as before and
-// without arrows. The boxes, and the screen with each box over the window, are saved beside the
-// test program.
+// without arrows. A solve whose displacements find no memory to be drawn says so, and leaves the
+// model drawn as before too. The boxes, and the screen with each box over the window, are saved
+// beside the test program.
 #include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
+#include "Vtk/cScalarField.h"
 #include "Vtk/cVtkFemViewObject.h"
 #include "Vtk/cVtkGlyph3D.h"
 #include "fe/CFEMProject1.h"
@@ -20,6 +23,16 @@
 #include <QImage>
 #include <QVTKOpenGLNativeWidget.h>
 
+#include <vtkActorCollection.h>
+#include <vtkAlgorithm.h>
+#include <vtkDataSet.h>
+#include <vtkDataSetMapper.h>
+#include <vtkDoubleArray.h>
+#include <vtkGlyph3D.h>
+#include <vtkPointData.h>
+#include <vtkRenderer.h>
+#include <vtkUnstructuredGrid.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,6 +41,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -196,6 +210,130 @@ TEST_F(SolveOutOfMemoryWindowTest, BoxSaysWhatTheMatrixNeedsAndTheModelStays)
   EXPECT_EXIT(SolveInTooLittleMemory(*window, beam), ::testing::ExitedWithCode(0),
               "box: Not enough memory to solve: the memory ran out while (assembling|decomposing) "
               "the stiffness matrix of 19683 equations, which needs [0-9]+ MB\nstayed: yes\n");
+}
+
+// What the scene holds of the FE view beyond the tree and the picture: the renderer's actors,
+// the source, the cells the main view draws, and whether displacements reached the grid or the
+// scene's colour map.
+struct PipelineShown
+{
+  std::vector<vtkActor*> actors;
+  const vtkAlgorithm* source = nullptr;
+  vtkIdType mainCells = -1;
+  vtkIdType gridCells = -1;
+  bool gridVectors = false;
+  bool colourMap = false;
+};
+
+PipelineShown Pipeline(TestWindow& window)
+{
+  PipelineShown shown;
+  new_version::CVTKFemProjScene* scene = window.GetScene();
+  vtkActorCollection* actors = scene->GetRenderer()->GetActors();
+  actors->InitTraversal();
+  while (vtkActor* actor = actors->GetNextActor())
+    shown.actors.push_back(actor);
+  cVtkFemViewObject* view = scene->GetFemView();
+  shown.source = view->GetSource();
+  vtkAlgorithm* mainInput = view->GetMainView()->GetMapper()->GetInputAlgorithm();
+  mainInput->Update();
+  auto* drawn = vtkDataSet::SafeDownCast(mainInput->GetOutputDataObject(0));
+  shown.mainCells = drawn != nullptr ? drawn->GetNumberOfCells() : -1;
+  shown.gridCells = view->GetSource()->GetOutput()->GetNumberOfCells();
+  shown.gridVectors = view->GetSource()->GetOutput()->GetPointData()->GetVectors() != nullptr;
+  shown.colourMap =
+      view->GetScalarField() != nullptr && scene->HasViewObject(view->GetScalarField());
+  return shown;
+}
+
+// Beam cross-sections of 2 x 2 nodes: the skyline's bandwidth is small, so the solve needs a
+// few megabytes where the arrows on its 12,004 nodes need about 35.
+constexpr unsigned BeamLength = 3000;
+// Address space left above what the open beam uses: room for the solve, not for the arrows.
+// The solve still fits in 24 MB and the arrows fail up to 48 MB; the middle leaves room for
+// either to move.
+constexpr std::size_t DrawHeadroom = std::size_t(32) << 20;
+
+// Run in a process of its own: opens the long beam and solves it through the window under the
+// cap. Prints the box's text and exits 0 when the beam stayed drawn as before the solve, without
+// arrows or the pipeline built for them, and the window then opens and solves the cube with its
+// arrows.
+void DrawInTooLittleMemory(TestWindow& window, const QString& beam)
+{
+  {
+    CoutCapture quiet;
+    if (RunAction(&window, "Load FEM", {ChooseFile(beam, 0)}) != 0)
+      std::exit(3);
+  }
+  const ModelShown before = Shown(window);
+  const PipelineShown pipelineBefore = Pipeline(window);
+  if (before.project == nullptr)
+    std::exit(4);
+  auto cap = std::make_unique<AddressSpaceCap>(DrawHeadroom);
+  if (!cap->IsActive())
+    std::exit(2);
+  BoxSeen seen;
+  const ModalDriver::Handler read =
+      ReadBox(&seen, {"SolveDrawOutOfMemory_box.png", "SolveDrawOutOfMemory_screen.png", nullptr});
+  int unanswered = 0;
+  {
+    CoutCapture quiet;
+    unanswered = RunAction(&window, "Solve FEM",
+                           {[&cap, &read](QWidget* box)
+                            {
+                              cap.reset();
+                              read(box);
+                            }});
+  }
+  cap.reset();
+  const ModelShown after = Shown(window);
+  const PipelineShown pipelineAfter = Pipeline(window);
+  window.grab().save("SolveDrawOutOfMemory_window.png");
+  std::fprintf(stderr, "box: %s\n", seen.text.toStdString().c_str());
+  const bool stayed = unanswered == 0 && after.project == before.project &&
+                      after.tree == before.tree && after.viewed == before.project &&
+                      !after.arrows && ChangedShare(before.view, after.view) < 0.001 &&
+                      pipelineAfter.actors == pipelineBefore.actors &&
+                      pipelineAfter.source == pipelineBefore.source &&
+                      pipelineAfter.mainCells == pipelineBefore.mainCells &&
+                      pipelineAfter.mainCells > 0 &&
+                      pipelineAfter.gridCells == vtkIdType(BeamLength) &&
+                      !pipelineAfter.gridVectors && !pipelineAfter.colourMap;
+  std::fprintf(stderr, "stayed: %s\n", stayed ? "yes" : "no");
+
+  // The window goes on: the next model opens, solves and shows its arrows and colours.
+  int next = 0;
+  {
+    CoutCapture quiet;
+    next = RunAction(&window, "Load FEM", {ChooseFile(DataDir + "/native/cube_uniaxial.txt", 0)});
+    next += RunAction(&window, "Solve FEM", {});
+  }
+  const ModelShown cube = Shown(window);
+  const PipelineShown cubePipeline = Pipeline(window);
+  const bool goesOn = next == 0 && cube.project != before.project && cube.viewed == cube.project &&
+                      cube.tree.contains("Elements 1") && cube.arrows && cubePipeline.gridVectors &&
+                      cubePipeline.colourMap &&
+                      cubePipeline.actors.size() > pipelineBefore.actors.size();
+  std::fprintf(stderr, "goes on: %s\n", goesOn ? "yes" : "no");
+  std::exit(stayed && goesOn ? 0 : 1);
+}
+
+TEST_F(SolveOutOfMemoryWindowTest, SolvedButTooLittleMemoryForTheArrowsLeavesTheModelDrawn)
+{
+  if (!AddressSpaceCap::FailsAllocations())
+  {
+    GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
+  }
+  const QString beam = scratch.filePath("long_beam.txt");
+  const std::string command = std::string(GEN_BEAM_PATH) + " " + std::to_string(BeamLength) +
+                              " 1 1 " + QFile::encodeName(beam).toStdString() + " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(DrawInTooLittleMemory(*window, beam), ::testing::ExitedWithCode(0),
+              "box: The model was solved, but there is not enough memory to draw its "
+              "displacements: the memory ran out while the displacement arrows on its 12004 "
+              "nodes were built \\(they need about [0-9.]+ MB\\)\\. The model stays drawn as it "
+              "was before the solve\\.\nstayed: yes\ngoes on: yes\n");
 }
 
 } // namespace
