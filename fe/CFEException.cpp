@@ -1,8 +1,18 @@
 #include "fe/CFEException.h"
 
-CFEException::CFEException(const std::string& text) : message("FE exception:" + text) {}
+namespace
+{
+const std::string Prefix = "FE exception:";
+} // namespace
+
+CFEException::CFEException(const std::string& text) : message(Prefix + text) {}
 
 const char* CFEException::what() const noexcept
 {
   return message.c_str();
+}
+
+const char* CFEException::Text() const noexcept
+{
+  return message.c_str() + Prefix.size();
 }

@@ -9,6 +9,9 @@ class CFEException : public std::exception
 public:
   explicit CFEException(const std::string& text);
   const char* what() const noexcept override;
+  // The thrower's text alone, without the "FE exception:" that what() begins with: for a box
+  // that speaks to the user rather than to a log.
+  const char* Text() const noexcept;
 
 private:
   std::string message;

@@ -151,7 +151,7 @@ void CFEMProject1::Solve()
   // Only the native format carries an equation; say so before any progress text.
   if (equations.empty() || equations.front() == nullptr)
   {
-    throw CFEException("no equation to solve: only models read from the native format carry "
+    throw CFEException("No equation to solve: only models read from the native format carry "
                        "an equation");
   }
   std::cout << "OK" << std::endl << "solving mEquations..." << std::flush;

@@ -2,6 +2,7 @@
 
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cVtkFemViewObject.h"
+#include "fe/CFEException.h"
 #include "gui/QtFEMProjPanel.h"
 #include "gui/UndrawableProject.h"
 #include "gui/cKorvanModelVTK.h"
@@ -105,6 +106,12 @@ void cKorvanVtkWindow::solve()
   try
   {
     model->Solve();
+  }
+  catch (const CFEException& error)
+  {
+    // The box says what went wrong and where; the core's "FE exception:" tells the user nothing.
+    showErrorMessage(error.Text());
+    return;
   }
   catch (const std::exception& error)
   {

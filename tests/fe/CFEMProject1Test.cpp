@@ -113,7 +113,7 @@ TEST(CFEMProject1, SolveWithoutAnEquationSaysOnlyNativeModelsCarryOne)
   }
   catch (const CFEException& e)
   {
-    EXPECT_STREQ(e.what(), "FE exception:no equation to solve: only models read from the native "
+    EXPECT_STREQ(e.what(), "FE exception:No equation to solve: only models read from the native "
                            "format carry an equation");
   }
   EXPECT_EQ(capture.Text(), "");

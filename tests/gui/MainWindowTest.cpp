@@ -606,9 +606,9 @@ TEST_F(MainWindowTest, SolveErrorsAreShownAndLeaveTheSceneAsItWas)
     QString message;
   };
   const std::vector<SolveCase> cases = {
-      {Data("gmsh/tet_fields.msh"), 1, "FE exception:no equation to solve"},
-      {singular, 0, "FE exception:Matrix decomposition failed"},
-      {Data("native/cube_overflow.txt"), 0, "FE exception:Solution is not finite"},
+      {Data("gmsh/tet_fields.msh"), 1, "No equation to solve"},
+      {singular, 0, "Matrix decomposition failed"},
+      {Data("native/cube_overflow.txt"), 0, "Solution is not finite"},
   };
   for (const SolveCase& c : cases)
   {

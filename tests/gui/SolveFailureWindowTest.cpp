@@ -135,17 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SolveFailureCase{
             "NoSupports", "cube_unsupported.txt",
-            "FE exception:Matrix decomposition failed at equation 17 (uz of node 5 at 1, 0, 1): "
+            "Matrix decomposition failed at equation 17 (uz of node 5 at 1, 0, 1): "
             "no support holds the model in x, y or z, so it can move as a rigid body; fix ux, uy "
             "and uz on at least one node (\"ux 0\", \"uy 0\" and \"uz 0\" under a node selection "
             "of the ndof section)"},
         SolveFailureCase{
             "FreeInZ", "cube_free_in_z.txt",
-            "FE exception:Matrix decomposition failed at equation 23 (uz of node 7 at 0, 1, 1): "
+            "Matrix decomposition failed at equation 23 (uz of node 7 at 0, 1, 1): "
             "no support holds the model in z, so it can move along z as a rigid body; fix uz on "
             "at least one node (\"uz 0\" under a node selection of the ndof section)"},
         SolveFailureCase{"PlaneModel", "plate_Lagrange2D_4.txt",
-                         "FE exception:Cannot solve: all its 2 elements (2 Lagrange2D_4) are of a "
+                         "Cannot solve: all its 2 elements (2 Lagrange2D_4) are of a "
                          "plane family, which carries no stiffness in an IsoparametricSolid; it "
                          "solves the 3-D families only: Lagrange3D_4, Lagrange3D_8, "
                          "Serendip3D_20, Serendip3D_32, Lagrange3D_27 and Lagrange3D_64"}),
