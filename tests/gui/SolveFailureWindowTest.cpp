@@ -155,6 +155,29 @@ class SolveOutOfMemoryWindowTest : public WindowTest<TestWindow>
 {
 };
 
+// Solves the window's model with `headroom` bytes of address space above what the process
+// uses, lifting the cap as soon as the box is up, and reads the box; exits 2 where no cap can be
+// set. Returns how many boxes went unanswered.
+int SolveUnderCap(TestWindow& window, std::size_t headroom, const BoxShots& shots, BoxSeen* seen)
+{
+  auto cap = std::make_unique<AddressSpaceCap>(headroom);
+  if (!cap->IsActive())
+    std::exit(2);
+  const ModalDriver::Handler read = ReadBox(seen, shots);
+  int unanswered = 0;
+  {
+    CoutCapture quiet;
+    unanswered = RunAction(&window, "Solve FEM",
+                           {[&cap, &read](QWidget* box)
+                            {
+                              cap.reset();
+                              read(box);
+                            }});
+  }
+  cap.reset();
+  return unanswered;
+}
+
 // Run in a process of its own: opens the beam, then solves it with a few megabytes of address
 // space to spare, less than the assembly's work space. The cap is lifted as soon as the box is
 // up. Prints the box's text and exits 0 when the beam stayed in the tree and the view.
@@ -168,22 +191,9 @@ void SolveInTooLittleMemory(TestWindow& window, const QString& beam)
   const ModelShown before = Shown(window);
   if (before.project == nullptr)
     std::exit(4);
-  auto cap = std::make_unique<AddressSpaceCap>(std::size_t(6) << 20);
-  if (!cap->IsActive())
-    std::exit(2);
   BoxSeen seen;
-  const ModalDriver::Handler read = ReadBox(&seen, {"SolveOutOfMemory_box.png", {}, nullptr});
-  int unanswered = 0;
-  {
-    CoutCapture quiet;
-    unanswered = RunAction(&window, "Solve FEM",
-                           {[&cap, &read](QWidget* box)
-                            {
-                              cap.reset();
-                              read(box);
-                            }});
-  }
-  cap.reset();
+  const int unanswered =
+      SolveUnderCap(window, std::size_t(6) << 20, {"SolveOutOfMemory_box.png", {}, nullptr}, &seen);
   const ModelShown after = Shown(window);
   window.grab().save("SolveOutOfMemory_window.png");
   std::fprintf(stderr, "box: %s\n", seen.text.toStdString().c_str());
@@ -269,23 +279,10 @@ void DrawInTooLittleMemory(TestWindow& window, const QString& beam)
   const PipelineShown pipelineBefore = Pipeline(window);
   if (before.project == nullptr)
     std::exit(4);
-  auto cap = std::make_unique<AddressSpaceCap>(DrawHeadroom);
-  if (!cap->IsActive())
-    std::exit(2);
   BoxSeen seen;
-  const ModalDriver::Handler read =
-      ReadBox(&seen, {"SolveDrawOutOfMemory_box.png", "SolveDrawOutOfMemory_screen.png", nullptr});
-  int unanswered = 0;
-  {
-    CoutCapture quiet;
-    unanswered = RunAction(&window, "Solve FEM",
-                           {[&cap, &read](QWidget* box)
-                            {
-                              cap.reset();
-                              read(box);
-                            }});
-  }
-  cap.reset();
+  const int unanswered = SolveUnderCap(
+      window, DrawHeadroom,
+      {"SolveDrawOutOfMemory_box.png", "SolveDrawOutOfMemory_screen.png", nullptr}, &seen);
   const ModelShown after = Shown(window);
   const PipelineShown pipelineAfter = Pipeline(window);
   window.grab().save("SolveDrawOutOfMemory_window.png");
