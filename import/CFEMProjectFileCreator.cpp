@@ -301,6 +301,13 @@ private:
       }
       Fail(sectionError);
     }
+    if (word != keyword)
+    {
+      // "0 gdo" still reads as an empty section, but a slip of the keyword is said.
+      warnings.push_back("Warning: the word '" + QuoteForMessage(word) + "'" + Place(wordLine) +
+                         " stands where the keyword " + keyword +
+                         " is expected; the section is read as empty");
+    }
     current.count = count;
     inRecords = true;
     return count;
@@ -897,7 +904,27 @@ private:
         const std::string dofName = word;
         const std::uint64_t dofLine = wordLine;
         double value = 0.0;
-        ExpectNumber(value, sectionError);
+        const NumberRead read = ReadNumber(value);
+        unsigned nextCount = 0;
+        if (read == NumberRead::NotANumber && ParseNumber(dofName, nextCount) &&
+            IsOneOf(token, NodeSelectors))
+        {
+          // A count and a selector where a DOF line should stand: the command's count of DOF
+          // lines ran into the next command.
+          throw CFEException("ndof command at line " + std::to_string(lastCommandLine) +
+                             " declares " + CountOf(dofLines, "DOF line", "DOF lines") +
+                             ", but the next command begins at line " + std::to_string(dofLine) +
+                             " of " + TheFile(fileName) + ": '" + QuoteForMessage(dofName) + " " +
+                             QuoteForMessage(token) + "'");
+        }
+        if (read == NumberRead::End)
+        {
+          Fail(sectionError);
+        }
+        if (read == NumberRead::NotANumber)
+        {
+          FailBadNumber();
+        }
         if (!IsOneOf(dofName, DOFLineWords))
         {
           // Not an error, but a slip ("pz", "Fz") would leave the model unloaded without a word.

@@ -553,8 +553,14 @@ TEST(NativeReader, CountsOfZeroAreAccepted)
   EXPECT_EQ(r.project->materials.size(), 1u);
   ASSERT_EQ(r.project->equations.size(), 1u);
   EXPECT_TRUE(r.project->equations[0]->DOFs.empty());
-  // "all" names every element there is, none here: nothing was dropped.
-  EXPECT_TRUE(r.warnings.empty());
+  // "all" names every element there is, none here: nothing was dropped. The empty DOF sections
+  // take any keyword, and a word that is not theirs is said.
+  EXPECT_EQ(r.warnings,
+            (std::vector<std::string>{
+                "Warning: the word 'anything' at line 9 of the file stands where the keyword gdof "
+                "is expected; the section is read as empty",
+                "Warning: the word 'whatever' at line 10 of the file stands where the keyword ndof "
+                "is expected; the section is read as empty"}));
 }
 
 TEST(NativeReader, EmptyElementGroupAddsItsFamilyWhateverItsTypeWord)

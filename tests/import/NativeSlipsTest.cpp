@@ -179,6 +179,18 @@ INSTANTIATE_TEST_SUITE_P(
                  CubeWith("1 inplane z 1\nPz -0.25", "1 inplane z 0\nPz 0"),
                  {},
                  ""},
+        // A count of DOF lines too high runs into the next command, which is named.
+        SlipCase{"DOFLinesRunIntoTheNextCommand",
+                 CubeWith(FirstCommand, "2 inplane x 0\nux 0"),
+                 {},
+                 "FE exception:ndof command at line 21 declares 2 DOF lines, but the next command "
+                 "begins at line 23 of the file: '1 inplane'"},
+        // An empty section's keyword is not tested by the reading, but a slip in it is said.
+        SlipCase{"EmptySectionKeywordMisspelt",
+                 CubeWith("0 gdof", "0 gdo"),
+                 {"Warning: the word 'gdo' at line 19 of the file stands where the keyword gdof "
+                  "is expected; the section is read as empty"},
+                 ""},
         SlipCase{"MaterialGivenTwice",
                  CubeWith("1 mattypes\nSolidIsotropic steel E 1000 nu 0.25",
                           "2 mattypes\nSolidIsotropic steel E 1000 nu 0.25\n"
