@@ -15,7 +15,7 @@ enum ModelFileType : int
 };
 
 // A new creator for the file type, owned by the caller; any number that is not a known type
-// reads the native format (a typed-in dialog entry carries no number and gives 0).
+// reads the native format.
 CFEMProjectFileCreator* CreateFileCreator(int fileType);
 
 // Loads the file with the creator made for fileType (CFEMProjectFileCreator::LoadFromFile). A
