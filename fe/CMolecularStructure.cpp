@@ -50,7 +50,9 @@ void CMolecularStructure::ReadAtomTypes(const std::string& fileName)
   {
   };
   if (::stat(fileName.c_str(), &status) != 0 && errno == ENOENT)
+  {
     return;
+  }
   typeFileFound = true;
   std::ifstream in;
   try

@@ -639,8 +639,7 @@ private:
     }
     catch (const CFEException& e)
     {
-      const std::string prefix = "FE exception:";
-      throw CFEException(std::string(e.what()).substr(prefix.size()) + Place(line));
+      throw CFEException(e.Text() + Place(line));
     }
     const bool nothing = selection.NamesNoEntry();
     if (!nothing && selection.unread.empty())
