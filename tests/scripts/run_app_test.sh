@@ -67,7 +67,7 @@ mode_of() {
 stop_run() {
   local i=$1
   local pid=${pids[$i]}
-  kill -TERM "$pid"
+  kill -TERM "$pid" 2> /dev/null || fail "run $i had ended before it was stopped"
   wait "$pid" 2> /dev/null || true
   gone() {
     ! pgrep -s "$pid" > /dev/null
