@@ -18,6 +18,15 @@ fi
 if [ -z "${GLIBC_TUNABLES+set}" ]; then
   export GLIBC_TUNABLES=glibc.malloc.hugetlb=1
 fi
+# What each way of starting needs; scripts/install-deps.sh (make run) installs them.
+needed=(xdpyinfo)
+[ -n "${DISPLAY:-}" ] || needed+=(Xvfb xauth)
+for tool in "${needed[@]}"; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "run-app: $tool is missing; scripts/install-deps.sh installs it." >&2
+    exit 1
+  fi
+done
 if [ -n "${DISPLAY:-}" ]; then
   # Qt aborts on a display it cannot open; that is said here instead, before the program starts.
   if ! info=$(xdpyinfo 2>&1); then
