@@ -19,6 +19,7 @@ displays=()
 authorities=()
 assignments=()
 folder_names=()
+runtimes=()
 
 fail() {
   echo "FAILED: $*" >&2
@@ -87,6 +88,7 @@ runs_per_folder=2
 for folder_case in "${folder_cases[@]}"; do
   IFS='|' read -r name left_mode <<< "$folder_case"
   runtime=$(mktemp -d "$scratch/runtime-XXXX")
+  runtimes+=("$runtime")
   if [ -n "$left_mode" ]; then
     mkdir "$runtime/korvan-xauth"
     chmod "$left_mode" "$runtime/korvan-xauth"
@@ -210,6 +212,11 @@ for i in $(seq 1 $((runs - 1))); do
 done
 for i in $(seq 1 $((runs - 1))); do
   stop_run "$i"
+done
+# Each run's server log goes with it, as its cookie did.
+for runtime in "${runtimes[@]}"; do
+  left=$(ls -A "$runtime/korvan-xauth")
+  [ -z "$left" ] || fail "files outlive the runs in $runtime/korvan-xauth: $left"
 done
 
 if [ $failures -gt 0 ]; then
