@@ -32,8 +32,9 @@ if [ -n "${DISPLAY:-}" ]; then
   if ! info=$(xdpyinfo 2>&1); then
     reason=$(tr -s ' \n' ' ' <<< "$info" | sed 's/^ *//; s/[. ]*$//')
     echo "run-app: display $DISPLAY does not answer${reason:+ ($reason)}." >&2
-    echo "Start its X server, or check XAUTHORITY (${XAUTHORITY:-not set}) if it asks for" \
-      "authorization; or unset DISPLAY (env -u DISPLAY make run) to run on a virtual screen." >&2
+    echo "Start its X server, or check XAUTHORITY (${XAUTHORITY:-not set, so ~/.Xauthority})" \
+      "if it asks for authorization; or unset DISPLAY (env -u DISPLAY make run) to run on a" \
+      "virtual screen." >&2
     exit 1
   fi
   size=$(awk '/dimensions:/ { print $2; exit }' <<< "$info" || true)
