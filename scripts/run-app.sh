@@ -18,28 +18,55 @@ fi
 if [ -z "${GLIBC_TUNABLES+set}" ]; then
   export GLIBC_TUNABLES=glibc.malloc.hugetlb=1
 fi
+# What each way of starting needs; scripts/install-deps.sh (make run) installs them.
+needed=(xdpyinfo)
+[ -n "${DISPLAY:-}" ] || needed+=(Xvfb xauth)
+for tool in "${needed[@]}"; do
+  if ! command -v "$tool" > /dev/null; then
+    echo "run-app: $tool is missing; scripts/install-deps.sh installs it." >&2
+    exit 1
+  fi
+done
 if [ -n "${DISPLAY:-}" ]; then
-  size=$(xdpyinfo 2> /dev/null | awk '/dimensions:/ { print $2; exit }' || true)
+  # Qt aborts on a display it cannot open; that is said here instead, before the program starts.
+  if ! info=$(xdpyinfo 2>&1); then
+    reason=$(tr -s ' \n' ' ' <<< "$info" | sed 's/^ *//; s/[. ]*$//')
+    echo "run-app: display $DISPLAY does not answer${reason:+ ($reason)}." >&2
+    echo "Start its X server, or check XAUTHORITY (${XAUTHORITY:-not set, so ~/.Xauthority})" \
+      "if it asks for authorization; or unset DISPLAY (env -u DISPLAY make run) to run on a" \
+      "virtual screen." >&2
+    exit 1
+  fi
+  size=$(awk '/dimensions:/ { print $2; exit }' <<< "$info" || true)
   echo "KorvanQt runs on display $DISPLAY${size:+, screen $size}."
   exec "$app" "$@"
 fi
 
 # The virtual server keeps X's access control: a client needs the cookie, which is kept in a
-# file only its owner can read, named after the display so that it stays put while the server
-# runs. The user's runtime folder is private already; else the build folder holds it.
+# file only its owner can read. The user's runtime folder is private already; else the build
+# folder holds it.
 auth_root=${XDG_RUNTIME_DIR:-}
 if [ -z "$auth_root" ] || [ ! -d "$auth_root" ] || [ ! -w "$auth_root" ]; then
   auth_root=$(cd "$build_dir" && pwd)
 fi
 auth_dir="$auth_root/korvan-xauth"
 mkdir -p "$auth_dir"
+# The folder outlives the run; whatever an earlier run or the user left it as, it is made
+# private again, and one that is a link or someone else's is not used.
+if [ -L "$auth_dir" ] || [ ! -O "$auth_dir" ]; then
+  echo "run-app: $auth_dir is a link or not yours; remove it and start again." >&2
+  exit 1
+fi
 chmod 0700 "$auth_dir"
 umask 077
 
 xvfb_pid=
 auth_file=
+log_file=
 app_pid=
 display=
+# Every file of a run has a name of its own (mktemp), so that ending one run removes nothing
+# of another started beside it.
 cleanup() {
   if [ -n "$app_pid" ]; then
     kill "$app_pid" 2> /dev/null || true
@@ -52,8 +79,8 @@ cleanup() {
     rm -f "$auth_file"
   fi
   # The server's log is kept only where no server could be started.
-  if [ -n "$display" ]; then
-    rm -f "$auth_dir/xvfb-${display#:}.log"
+  if [ -n "$display" ] && [ -n "$log_file" ]; then
+    rm -f "$log_file"
   fi
 }
 trap cleanup EXIT
@@ -61,51 +88,32 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-# Whether display number n is free: no lock file and no socket of a running server.
-display_free() {
-  [ ! -e "/tmp/.X$1-lock" ] && [ ! -e "/tmp/.X11-unix/X$1" ]
-}
-
-# Starts Xvfb on display n with a fresh cookie; fails when the display was taken meanwhile or
-# the server does not answer within 10 s.
-start_xvfb() {
-  local n=$1
-  auth_file="$auth_dir/display-$n"
-  # Made empty first (mode 0600 by the umask), or xauth says that it does not exist.
-  rm -f "$auth_file"
-  : > "$auth_file"
-  local cookie
-  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-  xauth -q -f "$auth_file" add ":$n" . "$cookie"
-  Xvfb ":$n" -auth "$auth_file" -nolisten tcp -screen 0 1280x1024x24 \
-    > "$auth_dir/xvfb-$n.log" 2>&1 &
-  xvfb_pid=$!
-  local tries
-  for tries in $(seq 100); do
-    if ! kill -0 "$xvfb_pid" 2> /dev/null; then
-      break
-    fi
-    if DISPLAY=":$n" XAUTHORITY="$auth_file" xdpyinfo > /dev/null 2>&1; then
-      return 0
-    fi
-    sleep 0.1
-  done
-  kill "$xvfb_pid" 2> /dev/null || true
-  wait "$xvfb_pid" 2> /dev/null || true
-  xvfb_pid=
-  rm -f "$auth_file"
-  auth_file=
-  return 1
-}
-
-for n in $(seq 99 199); do
-  if display_free "$n" && start_xvfb "$n"; then
-    display=":$n"
-    break
+# Xvfb picks a free display itself (-displayfd), so runs started together never race for one.
+# It takes every cookie of its -auth file whatever display the entry names, and must find one
+# there when it starts (an empty file leaves it open to all); a client takes the entry of its
+# display. So the cookie goes in under a stand-in display first and under the chosen one once
+# Xvfb names it, before any client connects.
+auth_file=$(mktemp "$auth_dir/cookie-XXXXXXXX")
+log_file=$(mktemp "$auth_dir/xvfb-XXXXXXXX.log")
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+stand_in=:65535
+xauth -q -f "$auth_file" add "$stand_in" . "$cookie"
+# Without -noreset the server resets when its last client leaves, refusing connections for a
+# moment: the readiness check's leaving would race the program's arrival.
+exec {ready}< <(exec Xvfb -displayfd 3 -auth "$auth_file" -noreset -nolisten tcp \
+  -screen 0 1280x1024x24 3>&1 > "$log_file" 2>&1)
+xvfb_pid=$!
+number=
+if read -r -t 10 -u "$ready" number && [[ $number =~ ^[0-9]+$ ]]; then
+  xauth -q -f "$auth_file" add ":$number" . "$cookie"
+  xauth -q -f "$auth_file" remove "$stand_in"
+  if DISPLAY=":$number" XAUTHORITY="$auth_file" xdpyinfo > /dev/null 2>&1; then
+    display=":$number"
   fi
-done
+fi
+exec {ready}<&-
 if [ -z "$display" ]; then
-  echo "run-app: no virtual X server could be started (see $auth_dir/xvfb-*.log)." >&2
+  echo "run-app: no virtual X server could be started (see $log_file)." >&2
   exit 1
 fi
 export DISPLAY=$display XAUTHORITY=$auth_file

@@ -40,6 +40,15 @@ struct Options
 
 const char* const Usage =
     "usage: fesolve [--format native|gmsh|patran] [--summary] [--timings] [--threads N] FILE\n";
+const char* const Help =
+    "Reads a model with the window's reader for its format and, when it carries an equation\n"
+    "(native models), solves it and writes the nodal displacements to standard output.\n"
+    "  --format F    the reader: native (the default), gmsh or patran\n"
+    "  --summary     one line of counts and bounds before the results\n"
+    "  --timings     seconds per stage, threads and peak memory, on standard error\n"
+    "  --threads N   decompose on at most N threads (1 to 1024; default: all processors)\n"
+    "  -h, --help    this text\n"
+    "FILE may be a regular file, a FIFO or standard input (/dev/stdin).\n";
 // The most threads --threads takes; the solver uses no more than the processors it may run on.
 constexpr unsigned MaxThreads = 1024;
 const std::string ThreadRange =
@@ -58,15 +67,43 @@ bool ParseThreadCount(const std::string& text, unsigned& count)
   return count >= 1 && count <= MaxThreads;
 }
 
-// Returns false on a command line that is not understood, after writing why (with the usage).
-bool ParseOptions(int argc, char** argv, Options& options)
+enum class Parsed
 {
+  Run,
+  Help, // the usage was asked for and written
+  Error // the command line is not understood; why was written, with the usage
+};
+
+// Reads the command line from left to right; the first thing not understood ends it, and so does
+// a request for help.
+Parsed ParseOptions(int argc, char** argv, Options& options)
+{
+  const auto refuse = [](const std::string& why)
+  {
+    std::cerr << why << Usage;
+    return Parsed::Error;
+  };
   for (int i = 1; i < argc; ++i)
   {
     const std::string arg = argv[i];
-    if (arg == "--format" && i + 1 < argc)
+    const bool takesValue = arg == "--format" || arg == "--threads";
+    if (takesValue && i + 1 == argc)
+    {
+      return refuse("fesolve: " + arg + " needs a value\n");
+    }
+    if (arg == "--help" || arg == "-h")
+    {
+      std::cout << Usage << Help;
+      return Parsed::Help;
+    }
+    if (arg == "--format")
     {
       options.format = argv[++i];
+      if (options.format != "native" && options.format != "gmsh" && options.format != "patran")
+      {
+        return refuse("fesolve: --format takes native, gmsh or patran, not '" + options.format +
+                      "'\n");
+      }
     }
     else if (arg == "--summary")
     {
@@ -76,31 +113,32 @@ bool ParseOptions(int argc, char** argv, Options& options)
     {
       options.timings = true;
     }
-    else if (arg == "--threads" && i + 1 < argc)
+    else if (arg == "--threads")
     {
       if (!ParseThreadCount(argv[++i], options.threads))
       {
-        std::cerr << ThreadRange << Usage;
-        return false;
+        return refuse(ThreadRange);
       }
     }
-    else if (!arg.empty() && arg[0] != '-' && options.file.empty())
+    else if (!arg.empty() && arg[0] == '-')
     {
-      options.file = arg;
+      return refuse("fesolve: unknown option '" + arg + "'\n");
+    }
+    else if (!options.file.empty())
+    {
+      return refuse("fesolve: one FILE only, but '" + options.file + "' and '" + arg +
+                    "' were given\n");
     }
     else
     {
-      std::cerr << Usage;
-      return false;
+      options.file = arg;
     }
   }
-  if (options.file.empty() ||
-      (options.format != "native" && options.format != "gmsh" && options.format != "patran"))
+  if (options.file.empty())
   {
-    std::cerr << Usage;
-    return false;
+    return refuse("fesolve: no FILE given\n");
   }
-  return true;
+  return Parsed::Run;
 }
 
 // The window's file type for the format named on the command line.
@@ -234,9 +272,14 @@ void PrintTimings(double read, double solve, const CFEMProject1& project)
 int main(int argc, char** argv)
 {
   Options options;
-  if (!ParseOptions(argc, argv, options))
+  switch (ParseOptions(argc, argv, options))
   {
+  case Parsed::Help:
+    return 0;
+  case Parsed::Error:
     return 2;
+  case Parsed::Run:
+    break;
   }
   CMatrixArena::Initialize();
   CWorkerThreads::SetLimit(options.threads);

@@ -650,8 +650,68 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"ThreadsAtTheCeiling", "--threads 1024 " NATIVE_CUBE, 0, "", true},
         OptionCase{"ThreadsAboveTheCeiling", "--threads 1025 " NATIVE_CUBE, 2, THREAD_RANGE, false},
         OptionCase{"ThreadsNegative", "--threads -1 " NATIVE_CUBE, 2, THREAD_RANGE, false},
-        OptionCase{"UnknownOption", "--solve " NATIVE_CUBE, 2, USAGE, false}),
+        OptionCase{"UnknownOption", "--solve " NATIVE_CUBE, 2,
+                   "fesolve: unknown option '--solve'\n" USAGE, false}),
     [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+// Asked for help, fesolve writes the usage on standard output and succeeds; a command line it
+// does not understand is refused with the word at fault named, before anything is read.
+struct CommandLineCase
+{
+  const char* name;
+  const char* arguments;
+  int status;
+  const char* error; // all of standard error
+  bool help;         // standard output is the usage and the options' help, else it is empty
+};
+
+class FesolveCommandLine : public testing::TestWithParam<CommandLineCase>
+{
+};
+
+TEST_P(FesolveCommandLine, HelpsOrNamesWhatIsWrong)
+{
+  const CommandLineCase& c = GetParam();
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " " + c.arguments);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.err, c.error);
+  if (!c.help)
+  {
+    EXPECT_EQ(run.out, "");
+    return;
+  }
+  EXPECT_EQ(run.out.rfind(USAGE, 0), 0u) << run.out;
+  for (const char* option : {"--format", "--summary", "--timings", "--threads", "-h, --help"})
+  {
+    EXPECT_NE(run.out.find(std::string("\n  ") + option), std::string::npos)
+        << option << " is not explained in " << run.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FesolveCommandLine,
+    testing::Values(
+        CommandLineCase{"Help", "--help", 0, "", true},
+        CommandLineCase{"ShortHelp", "-h", 0, "", true},
+        CommandLineCase{"HelpAmongOptionsSolvesNothing", "--summary --help " NATIVE_CUBE, 0, "",
+                        true},
+        CommandLineCase{"UnknownOptionBeforeAFile", "--bogus x", 2,
+                        "fesolve: unknown option '--bogus'\n" USAGE, false},
+        CommandLineCase{"UnknownOptionAfterTheFile", NATIVE_CUBE " -x", 2,
+                        "fesolve: unknown option '-x'\n" USAGE, false},
+        CommandLineCase{"ThreadsWithoutValue", "--threads", 2,
+                        "fesolve: --threads needs a value\n" USAGE, false},
+        CommandLineCase{"FormatAtTheEnd", NATIVE_CUBE " --format", 2,
+                        "fesolve: --format needs a value\n" USAGE, false},
+        CommandLineCase{"FormatUnknown", "--format abaqus " NATIVE_CUBE, 2,
+                        "fesolve: --format takes native, gmsh or patran, not 'abaqus'\n" USAGE,
+                        false},
+        CommandLineCase{"TwoFiles", "a.txt b.txt", 2,
+                        "fesolve: one FILE only, but 'a.txt' and 'b.txt' were given\n" USAGE,
+                        false},
+        CommandLineCase{"NoFile", "--summary", 2, "fesolve: no FILE given\n" USAGE, false}),
+    [](const testing::TestParamInfo<CommandLineCase>& info)
+    { return std::string(info.param.name); });
 
 #ifdef GEN_BEAM_PATH
 
