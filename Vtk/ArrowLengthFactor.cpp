@@ -36,7 +36,7 @@ double ArrowLengthFactor(vtkDataArray* vectors, double diagonal)
   }
   const double unit = std::pow(10.0, std::floor(std::log10(exact)) - 1.0);
   const double factor = std::floor(exact / unit) * unit;
-  return std::isfinite(factor) && factor > 1.0 ? factor : 1.0;
+  return factor > 1.0 ? factor : 1.0;
 }
 
 std::string ArrowFactorSuffix(double factor)

@@ -180,14 +180,22 @@ void ShowDisplacementsInTooLittleMemory()
   w.window->Render();
   const SceneDrawn before(scene);
   std::string message;
+  std::string said;
   {
     CapturedVtkOutput failure;
-    AddressSpaceCap cap(std::size_t(8) << 20);
-    if (!cap.IsActive())
-      std::exit(2);
-    message = ShowError(scene);
+    {
+      AddressSpaceCap cap(std::size_t(8) << 20);
+      if (!cap.IsActive())
+        std::exit(2);
+      message = ShowError(scene);
+    }
+    said = failure.Text();
   }
   std::fprintf(stderr, "show: %s\n", message.c_str());
+  // Where the memory ran out: the vectors' three components per node.
+  const bool atTheVectors =
+      said.find("Unable to allocate 3000000 elements of size 8 bytes") != std::string::npos;
+  std::fprintf(stderr, "at the vectors: %d\n", int(atTheVectors));
   CapturedVtkOutput afterwards;
   w.window->Render();
   const SceneDrawn after(scene);
@@ -208,8 +216,8 @@ TEST(DisplacementBuildFailureDeathTest, ArraysWithoutMemoryLeaveTheSceneAsItWas)
   EXPECT_EXIT(ShowDisplacementsInTooLittleMemory(), ::testing::ExitedWithCode(0),
               "show: The model was solved, but there is not enough memory to draw its "
               "displacements: the memory ran out while the displacements of its 1000000 nodes "
-              "were gathered\\. The model stays drawn as it was before the solve\\.\nsame: 1 "
-              "vtk: \\[\\]\n");
+              "were gathered\\. The model stays drawn as it was before the solve\\.\n"
+              "at the vectors: 1\nsame: 1 vtk: \\[\\]\n");
 }
 
 } // namespace
