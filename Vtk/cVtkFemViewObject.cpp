@@ -7,14 +7,18 @@
 #include <vtkDoubleArray.h>
 #include <vtkExecutive.h>
 #include <vtkGlyph3D.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkProperty.h>
+#include <vtkUnstructuredGrid.h>
 
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
 
+#include "Vtk/ArrowLengthFactor.h"
 #include "Vtk/CVTKScene.h"
 #include "Vtk/ConnectAlgorithms.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
@@ -38,6 +42,19 @@ const char* const ArrowsName = "Displacement vector Arrows";
 std::string OnItsNodes(const CFEMProject1& project)
 {
   return "its " + CountOf(project.nodes.size(), "node", "nodes");
+}
+
+// Taken as hypot takes lengths, so that coordinates beyond 1e154 do not square to infinity; 0
+// for a grid without points.
+double Diagonal(vtkDataSet* grid)
+{
+  double bounds[6];
+  grid->GetBounds(bounds);
+  if (!vtkMath::AreBoundsInitialized(bounds))
+  {
+    return 0.0;
+  }
+  return std::hypot(bounds[1] - bounds[0], bounds[3] - bounds[2], bounds[5] - bounds[4]);
 }
 } // namespace
 
@@ -130,6 +147,9 @@ void cVtkFemViewObject::SetProject(CFEMProject1* project)
 {
   Project = project;
   Source->SetProject(project);
+  // A solve's lengthening belongs to its displacements, not to the next project's vectors.
+  Arrows->GetGlyphFilter()->SetScaleFactor(1.0);
+  Arrows->Name = ArrowsName;
   Arrows->Visible = Source->GetVectors() != nullptr;
   Source->Modified();
 }
@@ -208,7 +228,17 @@ void cVtkFemViewObject::ShowDisplacements(CVTKScene* scene)
                                      1024 * std::uint64_t(Project->nodes.size());
     building = "the displacement arrows on " + OnItsNodes(*Project) +
                " were built (they need about " + CMemoryBudget::Describe(arrowBytes) + ")";
-    built = arrows->GetGlyphFilter()->GetExecutive()->Update() != 0;
+    // The factor is taken on the whole grid once per solve, so that the name the scene-object
+    // list shows stays true whatever a clipping plane leaves. A source that failed reports it
+    // here alone: the glyph filter's update would take its empty grid as up to date.
+    built = source->GetExecutive()->Update() != 0;
+    if (built)
+    {
+      const double factor = ArrowLengthFactor(source->GetVectors(), Diagonal(source->GetOutput()));
+      arrows->GetGlyphFilter()->SetScaleFactor(factor);
+      arrows->Name = std::string(ArrowsName) + ArrowFactorSuffix(factor);
+      built = arrows->GetGlyphFilter()->GetExecutive()->Update() != 0;
+    }
   }
   catch (const std::bad_alloc&)
   {

@@ -42,7 +42,9 @@ public:
   // Creates, updates or hides the colour map; 1 when the source has scalars, else 0 (also
   // without a scene).
   int UpdateScalarField(CVTKScene* scene);
-  // Shows the solved displacements as arrows and as the coloured magnitude. The source with the
+  // Shows the solved displacements as arrows and as the coloured magnitude. Arrows too short to
+  // see are lengthened by one factor (ArrowLengthFactor), which their name then ends with, as
+  // in "Displacement vector Arrows x 170"; a new project takes it away. The source with the
   // displacements and the arrows on it are built apart from what is drawn and take its place
   // once built; when the build runs out of memory or fails it throws std::runtime_error with
   // the box's text (DisplacementsOutOfMemory) and the view and the scene stay as they were.

@@ -19,8 +19,10 @@ cVtkFiniteGlyph3D::~cVtkFiniteGlyph3D() = default;
 
 namespace
 {
-// Beyond this length the superclass's v . v overflows a double.
+// Beyond this length the superclass's v . v overflows a double; below the other it underflows
+// to zero.
 const double SquarableLength = 1e150;
+const double SmallestSquarableLength = 1e-150;
 
 double LengthOf(const double v[3])
 {
@@ -94,6 +96,7 @@ bool cVtkFiniteGlyph3D::Execute(vtkDataSet* input, vtkInformationVector* sourceV
 {
   Vectors = inVectors && inVectors->GetNumberOfComponents() == 3 ? inVectors : nullptr;
   vtkSmartPointer<vtkDataArray> drawn = inVectors;
+  double drawnScale = GetScaleFactor();
   const double longest = Vectors ? LongestFiniteLength(Vectors) : 0.0;
   if (longest > 0.0 && GetScaleMode() != VTK_SCALE_BY_VECTORCOMPONENTS)
   {
@@ -106,6 +109,13 @@ bool cVtkFiniteGlyph3D::Execute(vtkDataSet* input, vtkInformationVector* sourceV
       // longest * factor may overflow; longest > limit / factor says the same.
       drawn = Rescaled(Vectors, longest, limit / factor);
     }
+    else if (byLength && factor > 0.0 && longest < SmallestSquarableLength)
+    {
+      // Made as long as the longest is, in the scale factor, whose product with the vectors'
+      // lengths the superclass takes unsquared: a large factor still shows such vectors.
+      drawn = Rescaled(Vectors, longest, 1.0);
+      drawnScale = GetScaleFactor() * longest;
+    }
     else if (!byLength && longest > SquarableLength)
     {
       // Only the directions orient the glyphs here: unit lengths keep them. Each vector is made
@@ -114,6 +124,14 @@ bool cVtkFiniteGlyph3D::Execute(vtkDataSet* input, vtkInformationVector* sourceV
       drawn = Directions(Vectors);
     }
   }
+  // Set for this execution alone, without a new modification time.
+  struct ScaleFactorFor
+  {
+    double& factor;
+    const double kept;
+    ~ScaleFactorFor() { factor = kept; }
+  } scale{ScaleFactor, ScaleFactor};
+  ScaleFactor = drawnScale;
   const bool done = Superclass::Execute(input, sourceVector, output, inSScalars, drawn);
   Vectors = nullptr;
   return done;

@@ -9,7 +9,8 @@
 // 1.3e154. Glyphs scaled by their vectors keep the vectors' lengths (times the scale factor)
 // unless the longest would reach beyond MaximumLengthFraction of the input's bounding-box
 // diagonal: then all are shrunk alike until the longest does, so that the glyphs of a field
-// and of the same field scaled by 1e305 are the same.
+// and of the same field scaled by 1e305 are the same. Vectors too short to square (below about
+// 1e-150) keep their lengths too, where the superclass would draw them of no size.
 class cVtkFiniteGlyph3D : public vtkGlyph3D
 {
 public:

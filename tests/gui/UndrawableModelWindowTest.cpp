@@ -132,7 +132,7 @@ TEST_P(UndrawableModelWindowTest, RefusedBeforeTheSolvedBeamLeavesTheWindow)
   const QStringList treeRows = TreeRows();
   ASSERT_TRUE(treeRows.contains("Nodes 425")) << treeRows.join(", ").toStdString();
   const QStringList sceneRows = SceneObjectRows();
-  ASSERT_TRUE(sceneRows.contains("Displacement vector Arrows"))
+  ASSERT_TRUE(sceneRows.contains("Displacement vector Arrows x 5.5"))
       << sceneRows.join(", ").toStdString();
   const QImage before = View();
   ASSERT_GT(DrawnShare(window->GetVtkWidget()), 0.05);
