@@ -387,7 +387,6 @@ private:
   void ReadTitle()
   {
     const bool noCharacter = in.peek() == std::char_traits<char>::eof();
-    in.clear(in.rdstate() & ~std::ios_base::eofbit);
     if (!NextWord())
     {
       // An empty file has no word to quote or place: it is said to be empty.
@@ -832,6 +831,8 @@ private:
                    "'" + QuoteForMessage(subcommand) + " " + QuoteForMessage(token) +
                        "' changes nothing");
       const bool fixed = subcommand == "fixed";
+      // These DOFs are the equation's, which only the nodes of elements have: unlike a node
+      // selection, a DOF list cannot reach a node of no element.
       places->values.push_back({subcommand, value, fixed, listLine});
       for (CDOF* dof : selected)
       {
