@@ -16,7 +16,8 @@ constexpr double LargestModulus = 1e100;
 
 // Why a material's constants cannot give a stiffness a solve can use: a modulus that is not
 // positive or a Poisson ratio outside its range makes the elasticity matrix singular or
-// indefinite, and every model with it then fails to decompose or gives a wrong answer.
+// indefinite, and a modulus beyond the bounds makes the stiffness overflow or turn subnormal;
+// every model with it then fails to decompose or gives a wrong answer.
 struct MaterialRangeFault
 {
   // What is wrong, naming the constant, its value and its range; empty when nothing is.

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -313,6 +314,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "FE exception: Title section expected at the begin of data file, instead of: "
                  "nothing (the file %F holds only blanks and line ends)"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+// Whatever the section at fault, a file read by name is named in the refusal.
+TEST(NativeFaultPlaces, EveryFaultNamesTheFile)
+{
+  const std::pair<const char*, const char*> faults[] = {
+      {"title cube", "titel cube"},
+      {"0 atomtypes", "x atomtypes"},
+      {"8 nodes", "9 nodes"},
+      {"Lagrange3D_8", "Lagrange3D_9"},
+      {"0 1 2 3 4 5 6 7", "0 1 2 3 4 5 6 70"},
+      {"E 1000", "Young 1000"},
+      {"E 1000", "E 1e999"},
+      {"steel assignto all", "iron assignto all"},
+      {"assignto all", "assignto 1;2"},
+      {"SkylineCholesky", "LU"},
+      {"0 gdof", "1 gdof\n0 fix 1"},
+      {"4 ndof", "5 ndof"},
+      {"1 inplane x 0", "1 inplane w 0"},
+      {"1 inplane x 0\nux 0", "1 nodal 99\nux 0"},
+      {"Pz -0.25", "Pz"},
+  };
+  for (const auto& fault : faults)
+  {
+    SCOPED_TRACE(fault.second);
+    const FileTree tree;
+    const FileLoad load = LoadText(tree, CubeWith(fault.first, fault.second));
+    EXPECT_NE(load.error.find("the file " + load.path), std::string::npos) << load.error;
+  }
+}
 
 // What is still taken beside a value that is not: the other three top nodes keep their load.
 TEST(NativeFaultPlaces, NodeOfNoElementLeavesTheOtherNodesLoaded)
