@@ -2,20 +2,65 @@
 
 #include "fe/CDOF.h"
 #include "fe/CFEException.h"
+#include "fe/CFiniteElement.h"
 #include "fe/CLargeMatrix.h"
 #include "fe/CNode.h"
 #include "fe/CSkyLineCholesky.h"
 #include "fe/DecompositionFailure.h"
+#include "fe/MessageText.h"
+#include "fe/NonFiniteSolution.h"
 #include "fe/PlaneElementRefusal.h"
 #include "fe/SolveMemory.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <iomanip>
 #include <new>
 #include <ostream>
 #include <stdexcept>
+
+namespace
+{
+
+// An element without a material has no stiffness: the solve is refused naming the first such
+// element and, when the file is known, the assignment that left it out.
+void RefuseElementsWithoutMaterial(const std::vector<CFiniteElement*>& elements,
+                                   const CModelFilePlaces& places)
+{
+  std::size_t first = elements.size();
+  std::size_t count = 0;
+  for (std::size_t e = 0; e < elements.size(); ++e)
+  {
+    if (elements[e]->material == nullptr)
+    {
+      first = count == 0 ? e : first;
+      ++count;
+    }
+  }
+  if (count == 0)
+  {
+    return;
+  }
+  std::string text = "Cannot solve: element " + std::to_string(first) + " has no material (" +
+                     std::to_string(count) + " of the " +
+                     CountOf(elements.size(), "element", "elements") +
+                     (count == 1 ? " has none)" : " have none)");
+  if (places.assignment.empty())
+  {
+    text += "; give every element a material before solving";
+  }
+  else
+  {
+    text += ": the assignment '" + QuoteForMessage(places.assignment) + "' at line " +
+            std::to_string(places.assignmentLine) + " of " + places.file +
+            " gives its material only to the elements it lists, and the native format reads one "
+            "assignment: list every element there ('" +
+            QuoteForMessage(places.assignedMaterial) + " assignto all')";
+  }
+  throw CFEException(text);
+}
+
+} // namespace
 
 CFE_EquationLinearElastostatic::CFE_EquationLinearElastostatic(
     const std::vector<CNode*>& nodes, std::vector<CFiniteElement*>* elements, CLargeMatrix* matrix)
@@ -45,6 +90,7 @@ void CFE_EquationLinearElastostatic::Initialize()
 void CFE_EquationLinearElastostatic::Assemble()
 {
   RefusePlaneElements(*stiffness.elements);
+  RefuseElementsWithoutMaterial(*stiffness.elements, places);
   try
   {
     stiffness.Assemble();
@@ -132,7 +178,9 @@ void CFE_EquationLinearElastostatic::Solve()
   {
     if (!std::isfinite(solution[i]))
     {
-      throw CFEException("Solution is not finite");
+      throw CFEException("Solution is not finite" +
+                         DescribeNonFiniteSolution(DOFs, *stiffness.elements, rhs,
+                                                   stiffness.matrix->GetPenalty(), places));
     }
   }
   for (std::size_t i = 0; i < DOFs.size(); ++i)

@@ -23,29 +23,39 @@ bool HoldsNode(const CFiniteElement* element, const CNode* node)
 }
 
 // What is out of range in the material, by the check its kind is read with; empty when nothing
-// is. Materials made in code never passed the reader's check, so they are checked here again.
+// is. Materials made in code never passed the reader's check, so they are checked here again; a
+// constant they lack is said to be missing rather than read as 0.
 std::string MaterialFault(const CMaterial& material)
 {
-  const auto constant = [&](const char* name)
-  {
-    const auto found = material.constants.find(name);
-    return found != material.constants.end() ? found->second : 0.0;
-  };
+  const auto constant = [&](const char* name) { return material.constants.at(name); };
   std::string fault;
   if (dynamic_cast<const CMaterialSolidIsotropic*>(&material) != nullptr)
   {
-    fault = IsotropicRangeFault(constant("E"), constant("nu")).text;
+    fault = MissingConstants(material.constants, {"E", "nu"});
+    if (fault.empty())
+    {
+      fault = IsotropicRangeFault(constant("E"), constant("nu")).text;
+    }
   }
   else if (dynamic_cast<const CMaterialSolidOrthotropic*>(&material) != nullptr)
   {
-    const double c[9] = {constant("Ex"),   constant("Ey"),   constant("Ez"),
-                         constant("nuxy"), constant("nuyz"), constant("nuxz"),
-                         constant("Gxy"),  constant("Gyz"),  constant("Gxz")};
-    fault = OrthotropicRangeFault(c).text;
+    fault = MissingConstants(material.constants,
+                             {"Ex", "Ey", "Ez", "nuxy", "nuyz", "nuxz", "Gxy", "Gyz", "Gxz"});
+    if (fault.empty())
+    {
+      const double c[9] = {constant("Ex"),   constant("Ey"),   constant("Ez"),
+                           constant("nuxy"), constant("nuyz"), constant("nuxz"),
+                           constant("Gxy"),  constant("Gyz"),  constant("Gxz")};
+      fault = OrthotropicRangeFault(c).text;
+    }
+  }
+  else if (material.D.Rows() == 6 && material.D.Cols() == 6)
+  {
+    fault = AnisotropicRangeFault(material.D).text;
   }
   if (fault.empty() && material.D.Rows() == 6 && material.D.Cols() == 6)
   {
-    fault = AnisotropicRangeFault(material.D).text;
+    fault = ElasticityMatrixFault(material.D).text;
   }
   return fault;
 }

@@ -28,6 +28,14 @@ std::string Is(const char* name, double value)
 {
   return std::string(name) + " = " + ShortestText(value);
 }
+
+bool WithinModulusBounds(double value)
+{
+  return value >= SmallestModulus && value <= LargestModulus;
+}
+
+const std::string BeyondBounds = " is out of range (a modulus from 1e-100 to 1e100: beyond it the "
+                                 "stiffness is not a finite, normal double)";
 } // namespace
 
 MaterialRangeFault IsotropicRangeFault(double E, double nu)
@@ -35,6 +43,10 @@ MaterialRangeFault IsotropicRangeFault(double E, double nu)
   if (!(E > 0.0))
   {
     return {Is("E", E) + " is out of range (E > 0)", 0};
+  }
+  if (!WithinModulusBounds(E))
+  {
+    return {Is("E", E) + BeyondBounds, 0};
   }
   if (!(nu > -1.0 && nu < 0.5))
   {
@@ -57,6 +69,13 @@ MaterialRangeFault OrthotropicRangeFault(const double (&c)[9])
     if (!(c[k] > 0.0))
     {
       return {Is(names[k], c[k]) + " is out of range (" + names[k] + " > 0)", k};
+    }
+  }
+  for (int k : {0, 1, 2, 6, 7, 8})
+  {
+    if (!WithinModulusBounds(c[k]))
+    {
+      return {Is(names[k], c[k]) + BeyondBounds, k};
     }
   }
   const double Ex = c[0], Ey = c[1], Ez = c[2], nuxy = c[3], nuyz = c[4], nuxz = c[5];
@@ -83,7 +102,7 @@ MaterialRangeFault OrthotropicRangeFault(const double (&c)[9])
   return {};
 }
 
-MaterialRangeFault AnisotropicRangeFault(const CDenseMatrix& D)
+MaterialRangeFault ElasticityMatrixFault(const CDenseMatrix& D)
 {
   double largest = 0.0;
   for (unsigned i = 0; i < 36; ++i)
@@ -132,4 +151,58 @@ MaterialRangeFault AnisotropicRangeFault(const CDenseMatrix& D)
     }
   }
   return {};
+}
+
+MaterialRangeFault AnisotropicRangeFault(const CDenseMatrix& D)
+{
+  MaterialRangeFault fault = ElasticityMatrixFault(D);
+  if (!fault.text.empty())
+  {
+    return fault;
+  }
+  // A positive definite matrix has its largest entry on the diagonal; the entry is named, so
+  // that the fault stands at its line.
+  unsigned largest = 0;
+  for (unsigned i = 1; i < 36; ++i)
+  {
+    largest = std::fabs(D[i]) > std::fabs(D[largest]) ? i : largest;
+  }
+  // D is column-major; the constants are numbered row by row.
+  const unsigned row = largest % 6;
+  const unsigned column = largest / 6;
+  if (!WithinModulusBounds(std::fabs(D[largest])))
+  {
+    return {"the largest entry of the elasticity matrix, (" + std::to_string(row) + "," +
+                std::to_string(column) + ") = " + ShortestText(D[largest]) +
+                ", is out of range (from 1e-100 to 1e100 in size: beyond it the stiffness is "
+                "not a finite, normal double)",
+            static_cast<int>(6 * row + column)};
+  }
+  return {};
+}
+
+std::string MissingConstants(const std::map<std::string, double>& constants,
+                             const std::vector<const char*>& names)
+{
+  std::string missing;
+  unsigned count = 0;
+  for (const char* name : names)
+  {
+    if (constants.count(name) == 0)
+    {
+      missing += std::string(count == 0 ? "" : ", ") + name;
+      ++count;
+    }
+  }
+  if (count == 0)
+  {
+    return missing;
+  }
+  // "a, b, c" reads "a, b and c".
+  if (count > 1)
+  {
+    const std::size_t last = missing.rfind(", ");
+    missing.replace(last, 2, " and ");
+  }
+  return missing + (count == 1 ? " is not given" : " are not given");
 }

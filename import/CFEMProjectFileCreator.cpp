@@ -12,6 +12,7 @@
 #include "fe/CSkyLineCholesky.h"
 #include "fe/MaterialRange.h"
 #include "fe/MessageText.h"
+#include "fe/ModelFilePlaces.h"
 #include "fe/ParseIndexList.h"
 #include "import/DecimalNumber.h"
 #include "import/LineCountingBuffer.h"
@@ -385,10 +386,13 @@ private:
 
   void ReadTitle()
   {
+    const bool noCharacter = in.peek() == std::char_traits<char>::eof();
     if (!NextWord())
     {
-      // An empty file has no word to quote or place.
-      throw CFEException(" Title section expected at the begin of data file, instead of:");
+      // An empty file has no word to quote or place: it is said to be empty.
+      throw CFEException(" Title section expected at the begin of data file, instead of:" +
+                         std::string(" nothing (") + TheFile(fileName) +
+                         (noCharacter ? " is empty)" : " holds only blanks and line ends)"));
     }
     if (word != "title")
     {
@@ -509,11 +513,16 @@ private:
   }
 
   // Reads `count` pairs of constant name and value into the slots named by `names`, and the
-  // line of each value; a name given twice keeps its last value.
+  // line of each value. Each pair names one constant: a name given again leaves another one
+  // unset, so the material is refused naming both.
   void ReadNamedConstants(unsigned count, const std::vector<const char*>& names, double* slots,
                           std::uint64_t* slotLines, const std::string& type,
-                          const std::string& sectionError)
+                          const std::string& name, const std::string& sectionError)
   {
+    std::vector<std::uint64_t> nameLines(names.size(), 0);
+    std::size_t repeated = names.size();
+    std::uint64_t repeatLine = 0;
+    unsigned times = 0;
     for (unsigned k = 0; k < count; ++k)
     {
       ExpectWord(sectionError);
@@ -532,9 +541,49 @@ private:
                            " for material :" + QuoteForMessage(type) +
                            Where(constant, constantLine));
       }
+      if (nameLines[slot] != 0 && (repeated == names.size() || repeated == slot))
+      {
+        // The first constant given again is the one named; the pairs are all read, so that
+        // every constant left out can be named with it.
+        repeatLine = repeated == names.size() ? constantLine : repeatLine;
+        times = repeated == names.size() ? 2 : times + 1;
+        repeated = slot;
+      }
+      if (nameLines[slot] == 0)
+      {
+        nameLines[slot] = constantLine;
+      }
       slots[slot] = value;
       slotLines[slot] = tokenLine;
     }
+    if (repeated == names.size())
+    {
+      return;
+    }
+    std::string all;
+    for (std::size_t slot = 0; slot < names.size(); ++slot)
+    {
+      all += std::string(slot == 0 ? "" : slot + 1 == names.size() ? " and " : ", ") + names[slot];
+    }
+    std::string absent;
+    for (std::size_t slot = 0; slot < names.size(); ++slot)
+    {
+      if (nameLines[slot] == 0)
+      {
+        absent += std::string(absent.empty() ? "" : ", ") + names[slot];
+      }
+    }
+    const std::size_t lastComma = absent.rfind(", ");
+    const bool several = lastComma != std::string::npos;
+    if (several)
+    {
+      absent.replace(lastComma, 2, " and ");
+    }
+    throw CFEException("material '" + QuoteForMessage(name) + "': " + names[repeated] +
+                       " is given " + (times == 2 ? "twice" : std::to_string(times) + " times") +
+                       " (first at line " + std::to_string(nameLines[repeated]) + "), and " +
+                       absent + (several ? " are" : " is") + " not given; a " + type +
+                       " material takes each of " + all + " once," + Place(repeatLine));
   }
 
   // A material whose constants cannot give a usable stiffness is refused where it is read:
@@ -577,7 +626,7 @@ private:
       {
         double c[2] = {0.0, 0.0};
         std::uint64_t lines[2] = {nameLine, nameLine};
-        ReadNamedConstants(2, {"E", "nu"}, c, lines, type, sectionError);
+        ReadNamedConstants(2, {"E", "nu"}, c, lines, type, name, sectionError);
         CheckRange(IsotropicRangeFault(c[0], c[1]), name, lines, nameLine);
         material = std::make_unique<CMaterialSolidIsotropic>(c[0], c[1]);
       }
@@ -587,7 +636,7 @@ private:
         std::uint64_t lines[9];
         std::fill(std::begin(lines), std::end(lines), nameLine);
         ReadNamedConstants(9, {"Ex", "Ey", "Ez", "nuxy", "nuyz", "nuxz", "Gxy", "Gyz", "Gxz"}, c,
-                           lines, type, sectionError);
+                           lines, type, name, sectionError);
         CheckRange(OrthotropicRangeFault(c), name, lines, nameLine);
         material = std::make_unique<CMaterialSolidOrthotropic>(c[0], c[1], c[2], c[3], c[4], c[5],
                                                                c[6], c[7], c[8]);
@@ -675,6 +724,7 @@ private:
       throw CFEException("Unknown material :" + Quoted(word, wordLine));
     }
     const std::string name = word;
+    const std::uint64_t nameLine = wordLine;
     if (!NextWord() || word != "assignto")
     {
       Fail(sectionError);
@@ -686,6 +736,33 @@ private:
     for (CFiniteElement* element : selected)
     {
       element->material = found->second;
+    }
+    assignment = name + " assignto " + word;
+    assignedMaterial = name;
+    assignmentLine = nameLine;
+    // A list that selects nothing is said above; one that leaves some elements out is said
+    // here, since only this one assignment is read and the solve then has no stiffness there.
+    std::size_t without = 0;
+    std::size_t first = 0;
+    for (std::size_t e = project.elements.size(); e-- > 0;)
+    {
+      if (project.elements[e]->material == nullptr)
+      {
+        ++without;
+        first = e;
+      }
+    }
+    if (without > 0 && !selected.empty())
+    {
+      warnings.push_back(
+          "Warning: " + std::to_string(without) + " of the " +
+          CountOf(project.elements.size(), "element", "elements") +
+          (without == 1 ? " has" : " have") + " no material, the first element " +
+          std::to_string(first) + ": the assignment '" + QuoteForMessage(assignment) + "'" +
+          Place(nameLine) +
+          " gives its material only to the elements it lists, and the native format reads one "
+          "assignment; list every element there ('" +
+          QuoteForMessage(name) + " assignto all'), or the solve is refused");
     }
   }
 
@@ -709,6 +786,15 @@ private:
     CLargeMatrix* solver = Adopt(project.solvers, std::make_unique<CSkyLineCholesky>());
     auto equation =
         std::make_unique<CFE_EquationLinearElastostatic>(project.nodes, &project.elements, solver);
+    places = &equation->places;
+    places->file = TheFile(fileName);
+    places->assignment = assignment;
+    places->assignedMaterial = assignedMaterial;
+    places->assignmentLine = assignmentLine;
+    for (const auto& entry : project.materials)
+    {
+      places->materials[entry.second] = {entry.first, materialLines[entry.first]};
+    }
     for (CFiniteElement* element : project.elements)
     {
       element->CreateDOFs();
@@ -745,6 +831,9 @@ private:
                    "'" + QuoteForMessage(subcommand) + " " + QuoteForMessage(token) +
                        "' changes nothing");
       const bool fixed = subcommand == "fixed";
+      // These DOFs are the equation's, which only the nodes of elements have: unlike a node
+      // selection, a DOF list cannot reach a node of no element.
+      places->values.push_back({subcommand, value, fixed, listLine});
       for (CDOF* dof : selected)
       {
         dof->value = value;
@@ -759,12 +848,15 @@ private:
     return "its " + CountOf(dofLines, "DOF line is", "DOF lines are") + " not used";
   }
 
+  // The nodes the selector selects, and the selection as written ("inplane z 1").
   void SelectNodes(const std::string& selector, std::uint64_t selectorLine, unsigned dofLines,
-                   const std::string& sectionError, std::vector<CNode*>& selected)
+                   const std::string& sectionError, std::vector<CNode*>& selected,
+                   std::string& selection)
   {
     if (selector == "nodal")
     {
       ExpectWord(sectionError);
+      selection = selector + " " + word;
       SelectByList(word, wordLine, project.nodes, selected, "node", "node",
                    DOFLinesUnused(dofLines));
       return;
@@ -772,7 +864,12 @@ private:
     if (selector == "nearest_node")
     {
       CDenseMatrix point(3, 1);
-      ExpectPoint(point, sectionError);
+      selection = selector;
+      for (unsigned k = 0; k < 3; ++k)
+      {
+        ExpectNumber(point(k, 0), sectionError);
+        selection += " " + token;
+      }
       if (project.nodes.empty())
       {
         throw CFEException("nearest_node selection in a model without nodes" + Place(selectorLine));
@@ -791,7 +888,6 @@ private:
       selected.push_back(nearest);
       return;
     }
-    std::string selection;
     if (selector == "inplane")
     {
       ExpectWord(sectionError);
@@ -892,8 +988,22 @@ private:
       lastCommandDOFLines = dofLines;
       ExpectWord(sectionError);
       const std::string selector = word;
+      const std::uint64_t selectorLine = wordLine;
       selected.clear();
-      SelectNodes(selector, wordLine, dofLines, sectionError, selected);
+      std::string selection;
+      SelectNodes(selector, selectorLine, dofLines, sectionError, selected, selection);
+      // Only the nodes of elements have DOFs: a value on any other node is not taken there.
+      std::size_t withoutDOFs = 0;
+      const CNode* firstWithout = nullptr;
+      for (const CNode* node : selected)
+      {
+        if (node->dofs.empty())
+        {
+          firstWithout = withoutDOFs == 0 ? node : firstWithout;
+          ++withoutDOFs;
+        }
+      }
+      std::vector<std::string> untaken;
       // A command whose selector selects no node still owns its DOF lines: they are read (and
       // the warning says they are not used), so that the next command is found where it stands
       // instead of in the first of them.
@@ -931,6 +1041,17 @@ private:
                              Place(dofLine) +
                              " is none of ux, uy, uz, Px, Py, Pz; its value is not used");
         }
+        const bool support = dofName == "ux" || dofName == "uy" || dofName == "uz";
+        if (IsOneOf(dofName, DOFLineWords))
+        {
+          places->values.push_back({dofName, value, support, dofLine});
+          // A load of 0 lost on such a node changes nothing; a support there holds nothing.
+          if (withoutDOFs > 0 && (support || value != 0.0))
+          {
+            untaken.push_back("'" + QuoteForMessage(dofName) + " " + QuoteForMessage(token) +
+                              "' at line " + std::to_string(dofLine));
+          }
+        }
         std::size_t loadsOnSupports = 0;
         const char* heldName = "";
         for (CNode* node : selected)
@@ -966,7 +1087,39 @@ private:
                              " a support fixes; a load on a fixed DOF is not taken");
         }
       }
+      if (!untaken.empty())
+      {
+        WarnOfNodesWithoutDOFs(selection, selectorLine, selected.size(), withoutDOFs, *firstWithout,
+                               untaken);
+      }
     }
+  }
+
+  // "Warning: of the nodes that 'inplane z 1' at line 27 of the file selects, 1 of 4 lies in
+  // no element (node 7) and so has no DOF: 'Pz -0.25' at line 28 is not taken there".
+  void WarnOfNodesWithoutDOFs(const std::string& selection, std::uint64_t line,
+                              std::size_t selected, std::size_t without, const CNode& first,
+                              const std::vector<std::string>& untaken)
+  {
+    // A long command names a few of its lines; the count says the rest.
+    constexpr std::size_t Listed = 3;
+    std::string lines;
+    const std::size_t shown = std::min(untaken.size(), Listed);
+    for (std::size_t i = 0; i < shown; ++i)
+    {
+      const bool last = i + 1 == shown && untaken.size() <= Listed;
+      lines += (i == 0 ? "" : last ? " and " : ", ") + untaken[i];
+    }
+    if (untaken.size() > Listed)
+    {
+      lines += " and " + std::to_string(untaken.size() - Listed) + " more";
+    }
+    warnings.push_back(
+        "Warning: of the nodes that '" + QuoteForMessage(selection) + "'" + Place(line) +
+        " selects, " + std::to_string(without) + " of " + std::to_string(selected) +
+        (without == 1 ? " lies in no element (node " : " lie in no element (the first node ") +
+        std::to_string(first.number) + ") and so " + (without == 1 ? "has" : "have") +
+        " no DOF: " + lines + (untaken.size() == 1 ? " is" : " are") + " not taken there");
   }
 
   // Text after the last section is either one more record of it, which its count left out (a
@@ -1068,6 +1221,11 @@ private:
   CFEMProject1& project;
   const std::string& fileName;
   std::vector<std::string> warnings;
+  // The assignment as read, for the equation's places, and those places once it exists.
+  std::string assignment;
+  std::string assignedMaterial;
+  std::uint64_t assignmentLine = 0;
+  CModelFilePlaces* places = nullptr;
   // The line of each material name, for a name given again.
   std::map<std::string, std::uint64_t> materialLines;
   // The atoms the atom-type groups declare, those of a symbol without type, and where those

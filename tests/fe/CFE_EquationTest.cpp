@@ -330,7 +330,11 @@ TEST(CFE_EquationTest, FailedSolveThrowsAndKeepsSolutions)
       {"negative modulus", -1.0, 0.0,
        "FE exception:Matrix decomposition failed at equation 0 (ux of node 0 at 0, 0, 0): element "
        "0 has a material out of range (E = -1 is out of range (E > 0))"},
-      {"load that overflows", 1.0, 1e308, "FE exception:Solution is not finite"},
+      {"load that overflows", 1.0, 1e308,
+       "FE exception:Solution is not finite: the displacements overflow a double, the loads "
+       "being too large for the stiffness: the largest load, Px = 1e+308, bears on the "
+       "material, whose elasticity matrix has entries of at most 1.34615; scale the loads down "
+       "or the moduli up"},
   };
   for (const Case& c : cases)
   {

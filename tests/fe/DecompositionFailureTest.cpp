@@ -145,6 +145,20 @@ INSTANTIATE_TEST_SUITE_P(
             "FE exception:Matrix decomposition failed at equation 0 (ux of node 0 at 0, "
             "0, 0): element 0 has a material out of range (nu = 0.6 is out of range (-1 < nu "
             "< 0.5))"},
+        // A model built in code knows no file: the element is named, and what it lacks.
+        FailureCase{"ElementWithoutMaterial", 0.25,
+                    [](SolidModel& m)
+                    {
+                      AddCube(m);
+                      // A second cube on top of the first.
+                      std::vector<CNode*> upper(m.nodes.begin() + 4, m.nodes.end());
+                      for (unsigned n = 4; n < 8; ++n)
+                        upper.push_back(m.AddNode(Cube[n][0], Cube[n][1], 2));
+                      m.AddElement(upper, m.Family("Lagrange3D_8"))->material = nullptr;
+                      HoldFaces(m, 7);
+                    },
+                    "FE exception:Cannot solve: element 1 has no material (1 of the 2 elements "
+                    "has none); give every element a material before solving"},
         FailureCase{"PlaneElements", 0.25,
                     [](SolidModel& m)
                     {

@@ -204,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sections, NativeReaderFault,
     testing::Values(
         FaultCase{"EmptyFile", Title, "", true,
-                  " Title section expected at the begin of data file, instead of:"},
+                  " Title section expected at the begin of data file, instead of: nothing (the "
+                  "file holds only blanks and line ends)"},
         FaultCase{"TitleMisspelt", Title, "titel cube", false,
                   " Title section expected at the begin of data file, instead of:titel at line 1 "
                   "of the file"},
@@ -613,8 +614,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MaterialCase{"EThenNu", "1 mattypes\nSolidIsotropic steel E 1000 nu 0.25", 1000, 0.25},
         MaterialCase{"NuThenE", "1 mattypes\nSolidIsotropic steel nu 0.25 E 1000", 1000, 0.25},
-        MaterialCase{"NamedTwiceKeepsTheLast", "1 mattypes\nSolidIsotropic steel E 1000 E 2000",
-                     2000, 0.0},
         MaterialCase{"LaterMaterialReplacesEarlier",
                      "2 mattypes\nSolidIsotropic steel E 1 nu 0.1\nSolidIsotropic steel E 7 nu 0.2",
                      7, 0.2}),

@@ -426,7 +426,12 @@ TEST(Fesolve, SolutionThatIsNotFiniteFailsBeforeAnyResult)
   const ProcessResult run =
       Execute(std::string(FESOLVE_PATH) + " " + KORVAN_TEST_DATA "/native/cube_overflow.txt");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "FE exception:Solution is not finite\n");
+  EXPECT_EQ(run.err, "FE exception:Solution is not finite: the displacements overflow a double, "
+                     "the loads being too large for the stiffness: the largest load, Pz = 1e+308 "
+                     "at line 28 of the file " KORVAN_TEST_DATA
+                     "/native/cube_overflow.txt, bears on the material 'steel' (line 16), whose "
+                     "elasticity matrix has entries of at most 1.2; scale the loads down or the "
+                     "moduli up\n");
   const std::string progress = "solving mEquations...building...solving...";
   ASSERT_GE(run.out.size(), progress.size());
   EXPECT_EQ(run.out.substr(run.out.size() - progress.size()), progress);
