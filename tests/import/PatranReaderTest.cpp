@@ -915,3 +915,74 @@ TEST_F(PatranReaderTest, UnknownNodeIsNamedWithTheFileAndThePacketLine)
 }
 
 } // namespace
+
+struct RepeatedIdCase
+{
+  const char* name;
+  std::string text;
+  // The ID and the lines of the two packets the refusal names.
+  const char* kind;
+  int id;
+  int firstLine;
+  int line;
+};
+
+// An ID given to two packets is refused with both packets' header lines, as the Gmsh reader
+// refuses a number given twice; where several IDs repeat, the repeat met first in the file.
+TEST_F(PatranReaderTest, IdGivenTwiceIsRefusedNamingBothLines)
+{
+  // The prelude takes lines 1 to 4 and each packet three lines, so the nth packet's header
+  // stands at line 3n + 2.
+  const std::string element7 = Element(7, 3, 0, "1 2 3", 3);
+  const std::string element8 = Element(8, 3, 0, "1 2 3", 3);
+  const RepeatedIdCase cases[] = {
+      {"node given again after another",
+       Prelude(3, 0) + Node(1, "0 0 0") + Node(2, "1 0 0") + Node(1, "0 1 0"), "node", 1, 5, 11},
+      {"node given twice in a row", Prelude(2, 0) + Node(5, "0 0 0") + Node(5, "0 0 0"), "node", 5,
+       5, 8},
+      {"negative node ID", Prelude(2, 0) + Node(-4, "0 0 0") + Node(-4, "1 0 0"), "node", -4, 5, 8},
+      {"element given twice", Prelude(3, 3) + TriangleNodes + element7 + element8 + element7,
+       "element", 7, 14, 20},
+      {"element given three times", Prelude(3, 3) + TriangleNodes + element8 + element8 + element8,
+       "element", 8, 14, 17},
+      {"the repeat met first, not the lower ID",
+       Prelude(3, 4) + TriangleNodes + element7 + element8 + element8 + element7, "element", 8, 17,
+       20},
+      {"elements before their nodes", Prelude(3, 2) + element8 + element8 + TriangleNodes,
+       "element", 8, 5, 8},
+      {"element of a shape not read",
+       Prelude(3, 2) + TriangleNodes + Element(9, 2, 0, "1 2", 2) + Element(9, 2, 0, "2 3", 2),
+       "element", 9, 14, 17},
+  };
+  const std::string path = (directory / "repeated.out").string();
+  for (const RepeatedIdCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path) << c.text;
+    std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+    try
+    {
+      reader->LoadFromFile(path);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+      EXPECT_EQ(std::string(e.what()),
+                "The " + std::string(c.kind) + " number " + std::to_string(c.id) +
+                    " is given twice in " + path + ": on line " + std::to_string(c.firstLine) +
+                    " and on line " + std::to_string(c.line) + ". A mesh gives each " + c.kind +
+                    " a number of its own; renumber one of the two, or delete the one that is "
+                    "not meant.");
+    }
+    EXPECT_EQ(reader->GetProject(), nullptr);
+  }
+}
+
+// Nodes and elements are numbered apart: an element may have the ID of a node.
+TEST_F(PatranReaderTest, NodeAndElementMayShareAnId)
+{
+  const std::unique_ptr<CFEMProject1> project = Load(
+      Prelude(3, 2) + TriangleNodes + Element(1, 3, 0, "1 2 3", 3) + Element(2, 3, 0, "3 2 1", 3));
+  ASSERT_EQ(project->nodes.size(), 3u);
+  EXPECT_EQ(project->elements.size(), 2u);
+}
