@@ -3,6 +3,8 @@
 #include "import/ModelFileLookAlike.h"
 
 #include "fe/CFEMProject1.h"
+#include "tests/import/FinishesBeforeAlarm.h"
+#include "tests/support/FifoWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace
@@ -145,6 +148,83 @@ TEST(WrongReader, OtherRefusalsAreLeftAsTheReaderGaveThem)
   }
   std::cout.rdbuf(savedOut);
   std::remove(path.c_str());
+}
+
+std::string FileText(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What a reader says of text fed through a FIFO at path, read the way fesolve reads a pipe;
+// "loaded" for none. The writer leaves once the text is taken, so a second open of the FIFO
+// would wait for good.
+std::string RefusalThroughFifo(const std::string& path, const std::string& text, int readAs,
+                               bool withAdvice)
+{
+  FifoWriter fifo(path, text);
+  std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(readAs));
+  try
+  {
+    if (withAdvice)
+    {
+      LoadModelFile(*creator, path, readAs, InputKinds::FilesAndPipes);
+    }
+    else
+    {
+      creator->LoadFromFile(path, InputKinds::FilesAndPipes);
+    }
+  }
+  catch (const std::exception& e)
+  {
+    return e.what();
+  }
+  delete creator->GetProject();
+  return "loaded";
+}
+
+// A model of one type fed to another type's reader through a FIFO: the refusal is the reader's
+// own, since the first line cannot be read a second time for the hint, and looking for it
+// must not wait on the FIFO. Under an alarm, a hint that opened the FIFO fails at once.
+TEST(WrongReader, FifoGetsTheReadersOwnRefusalWithoutWaiting)
+{
+  ExpectFinishesBeforeAlarm(
+      5,
+      []
+      {
+        char folder[] = "/tmp/korvan-wrong-fifo-XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+        {
+          return std::string("no scratch folder");
+        }
+        const std::string path = std::string(folder) + "/model";
+        std::ostringstream quiet;
+        std::streambuf* const savedOut = std::cout.rdbuf(quiet.rdbuf());
+        std::string fault;
+        for (const TypedFile& file : Files)
+        {
+          const std::string text = FileText(file.path);
+          for (const int readAs : {NativeFileType, GmshFileType, PatranFileType})
+          {
+            if (readAs == file.fileType)
+            {
+              continue;
+            }
+            const std::string own = RefusalThroughFifo(path, text, readAs, false);
+            const std::string given = RefusalThroughFifo(path, text, readAs, true);
+            if (own == "loaded" || given != own)
+            {
+              fault += std::string(file.name) + " read as " + BoxNames[readAs] + ": '" + given +
+                       "' where the reader alone says '" + own + "'\n";
+            }
+          }
+        }
+        std::cout.rdbuf(savedOut);
+        rmdir(folder);
+        return fault;
+      });
 }
 
 TEST(WrongReader, FirstLinesThatPlainlyBeginAType)
