@@ -986,3 +986,41 @@ TEST_F(PatranReaderTest, NodeAndElementMayShareAnId)
   ASSERT_EQ(project->nodes.size(), 3u);
   EXPECT_EQ(project->elements.size(), 2u);
 }
+
+// The example file, written in the fixed columns of the neutral format: a block of 4 x 2 x 2
+// unit hexahedra of one steel, through property 1.
+TEST_F(PatranReaderTest, ExampleBlockReadsAsItsScriptWroteIt)
+{
+  const std::unique_ptr<CFEMProject1> project = LoadFile(DataDir + "block_4x2x2.out");
+  EXPECT_EQ(project->title, "Steel block of 4 x 2 x 2 hexahedra");
+  ASSERT_EQ(project->nodes.size(), 45u);
+  ASSERT_EQ(project->elements.size(), 16u);
+  // Node ID 1 + i + 5 (j + 3 k) stands at (i, j, k).
+  for (std::size_t n = 0; n < project->nodes.size(); ++n)
+  {
+    const CDenseMatrix& at = project->nodes[n]->coordinates;
+    EXPECT_EQ(at(0, 0), double(n % 5)) << "node " << n;
+    EXPECT_EQ(at(1, 0), double(n / 5 % 3)) << "node " << n;
+    EXPECT_EQ(at(2, 0), double(n / 15)) << "node " << n;
+  }
+  // Each element spans one unit cube: its first node is its lowest corner, its seventh the
+  // opposite one.
+  for (CFiniteElement* element : project->elements)
+  {
+    ASSERT_EQ(element->nodes.size(), 8u);
+    const CDenseMatrix& low = element->nodes[0]->coordinates;
+    const CDenseMatrix& high = element->nodes[6]->coordinates;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      EXPECT_EQ(high(axis, 0) - low(axis, 0), 1.0);
+    }
+    double E = 0.0;
+    double nu = 0.0;
+    ASSERT_NE(element->material, nullptr);
+    EXPECT_TRUE(element->material->GetConstant("E", E));
+    EXPECT_TRUE(element->material->GetConstant("nu", nu));
+    EXPECT_EQ(E, 2.1e11);
+    EXPECT_EQ(nu, 0.3);
+  }
+  EXPECT_EQ(err.str(), "");
+}
