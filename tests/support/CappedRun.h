@@ -15,8 +15,8 @@ struct CappedRunResult
   std::string err;
 };
 
-// Runs the program argv[0] with the arguments that follow, with no standard input, under a cap
-// on its address space (none for 0) and an alarm after `seconds`, so that a program that reads
-// without end fails its test quickly instead of growing until the machine runs short.
+// Runs the program at the path argv[0] with the arguments that follow, with no standard input,
+// under a cap on its address space (none for 0) and an alarm after `seconds`, so that a program
+// that reads without end fails its test quickly instead of growing until the machine runs short.
 CappedRunResult RunCapped(const std::vector<std::string>& argv, std::size_t addressSpaceBytes,
                           unsigned seconds);
