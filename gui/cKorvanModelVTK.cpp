@@ -7,6 +7,7 @@
 #include "gui/MoleculeSizeRefusal.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
+#include "import/ModelFileLookAlike.h"
 #include "import/MoleculeFileReport.h"
 #include "import/baseMolecularModel.h"
 
@@ -81,8 +82,9 @@ std::unique_ptr<GLW::baseMolecularModel> cKorvanModelVTK::LoadMolecules(const ch
     throw std::runtime_error(NoAtomsMessage(fileName, stop));
   }
   moleculeWarnings.clear();
-  for (std::string warning : {RecordLayoutWarning(fileName, layout),
-                              PartialReadWarning(fileName, stop, loaded->atoms.size())})
+  for (std::string warning :
+       {RecordLayoutWarning(fileName, layout),
+        PartialReadWarning(fileName, stop, loaded->atoms.size()), MoleculeReaderAdvice(fileName)})
   {
     if (!warning.empty())
     {

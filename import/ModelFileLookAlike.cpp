@@ -71,6 +71,31 @@ std::string FirstLine(const std::string& fileName)
   const std::size_t end = start.find_first_of("\r\n", first);
   return start.substr(first, end == std::string::npos ? std::string::npos : end - first);
 }
+
+// "Hint: the file F looks like a T file (its first line is 'L'), but was read as "
+std::string LooksLikeAnother(const std::string& fileName, const std::string& line,
+                             const TypeNames& is)
+{
+  return "Hint: " + TheFile(fileName) + " looks like a " + is.file + " file (its first line is '" +
+         QuoteForMessage(line) + "'), but was read as ";
+}
+
+std::string ChooseType(const TypeNames& is)
+{
+  return std::string("choose \"") + is.box +
+         "\" in the file-type box of the open dialog, or --format " + is.option + " for fesolve.";
+}
+
+// An index and two coordinates alone on the line: a molecule record, even where it could
+// also begin a model ("25 0 0").
+bool IsMoleculeRecord(const std::string& line)
+{
+  std::istringstream fields(line);
+  unsigned long index = 0;
+  double x = 0.0;
+  double y = 0.0;
+  return fields >> index >> x >> y && (fields >> std::ws).eof();
+}
 } // namespace
 
 int LookAlikeFileType(std::string_view firstLine)
@@ -117,8 +142,18 @@ std::string WrongReaderAdvice(const std::string& fileName, int fileType)
     return std::string();
   }
   const TypeNames is = NamesOf(looksLike);
-  return "Hint: " + TheFile(fileName) + " looks like a " + is.file + " file (its first line is '" +
-         QuoteForMessage(line) + "'), but was read as \"" + NamesOf(readAs).box + "\": choose \"" +
-         is.box + "\" in the file-type box of the open dialog, or --format " + is.option +
-         " for fesolve.";
+  return LooksLikeAnother(fileName, line, is) + "\"" + NamesOf(readAs).box +
+         "\": " + ChooseType(is);
+}
+
+std::string MoleculeReaderAdvice(const std::string& fileName)
+{
+  const std::string line = FirstLine(fileName);
+  const int looksLike = LookAlikeFileType(line);
+  if (looksLike < 0 || IsMoleculeRecord(line))
+  {
+    return std::string();
+  }
+  return LooksLikeAnother(fileName, line, NamesOf(looksLike)) +
+         "molecules: load it with Load FEM and " + ChooseType(NamesOf(looksLike));
 }

@@ -16,3 +16,9 @@ int LookAlikeFileType(std::string_view firstLine);
 // 'L'), but was read as \"C\": choose \"T format\" in the file-type box of the open dialog, or
 // --format t for fesolve."
 std::string WrongReaderAdvice(const std::string& fileName, int fileType);
+
+// The same advice for a file read as molecules, empty also when its first line is a molecule
+// record (an index and two coordinates) that happens to begin like a model: "Hint: the file F
+// looks like a T file (its first line is 'L'), but was read as molecules: load it with Load FEM
+// and choose \"T format\" in the file-type box of the open dialog, or --format t for fesolve."
+std::string MoleculeReaderAdvice(const std::string& fileName);

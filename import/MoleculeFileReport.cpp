@@ -1,6 +1,7 @@
 #include "import/MoleculeFileReport.h"
 
 #include "fe/MessageText.h"
+#include "import/ModelFileLookAlike.h"
 #include "import/baseMolecularModel.h"
 
 #include <cstring>
@@ -40,7 +41,9 @@ std::uint64_t AtomsEstimatedFromFileSize(std::uint64_t bytes)
   return bytes / BytesPerRecord;
 }
 
-std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& stop)
+namespace
+{
+std::string WhyNoAtoms(const std::string& fileName, const GLW::ReadStop& stop)
 {
   const std::string start = "No atom can be read from " + QuoteFileName(fileName) + ": ";
   switch (stop.reason)
@@ -56,6 +59,13 @@ std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& sto
     break;
   }
   return start + "the file holds no record";
+}
+} // namespace
+
+std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& stop)
+{
+  const std::string advice = MoleculeReaderAdvice(fileName);
+  return WhyNoAtoms(fileName, stop) + (advice.empty() ? "" : "\n" + advice);
 }
 
 std::string PartialReadWarning(const std::string& fileName, const GLW::ReadStop& stop,

@@ -17,7 +17,9 @@ struct RecordLayout;
 // The atoms a molecule file of this many bytes is taken to hold before it is read.
 std::uint64_t AtomsEstimatedFromFileSize(std::uint64_t bytes);
 
-// Why no atom could be read from the file, naming the file and the line where reading stopped.
+// Why no atom could be read from the file, naming the file and the line where reading stopped;
+// for a file that begins as a model file, the hint of MoleculeReaderAdvice follows on a line of
+// its own.
 std::string NoAtomsMessage(const std::string& fileName, const GLW::ReadStop& stop);
 
 // Empty when reading reached the end of the file after a complete record; else a "Warning:"

@@ -7,12 +7,14 @@
 #include "fe/CShapeFunctions.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/MessageText.h"
+#include "import/GmshRefusals.h"
 #include "logging/Logger.h"
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -232,11 +234,20 @@ void cNTLDataReader::ReadNode()
   lineParser.UseColumns(16, 16, cNTLCardParser::FieldKind::Real);
   lineParser >> coordinates(0, 0) >> coordinates(1, 0) >> coordinates(2, 0);
   CheckLine();
+  // The header card is the line before the one just read.
+  const std::uint32_t headerLine = lineCounter - 1;
+  const auto entry = nodeTable.try_emplace(static_cast<unsigned>(ID), nodeCounter);
+  if (!entry.second)
+  {
+    // Keeping either node would silently move the elements that meant the other.
+    ThrowRepeatedID("node", ID, nodeLines[static_cast<std::size_t>(entry.first->second)],
+                    headerLine);
+  }
   auto node = std::make_unique<CNode>(coordinates);
   node->number = static_cast<unsigned>(nodeCounter);
-  nodeTable[static_cast<unsigned>(ID)] = nodeCounter;
   project->nodes.push_back(node.get());
   node.release();
+  nodeLines.push_back(headerLine);
   ReadLine();
   ++nodeCounter;
 }
@@ -475,8 +486,46 @@ CFiniteElementIsoparametricSolid* cNTLDataReader::MakeElement(const ElementRecor
   return new CFiniteElementIsoparametricSolid(elementNodes, family);
 }
 
+void cNTLDataReader::ThrowRepeatedID(const char* kind, long long id, std::uint32_t firstLine,
+                                     std::uint32_t line) const
+{
+  throw std::runtime_error(DescribeRepeatedNumber("The " + std::string(kind) + " number " +
+                                                      std::to_string(id) + " is given twice",
+                                                  kind, GetFileName(), firstLine, line));
+}
+
+void cNTLDataReader::CheckElementIDs() const
+{
+  // Sorted once at the end rather than looked up per packet, so reading allocates nothing
+  // per element for it; ties keep file order, so each ID's first two packets lead its run.
+  std::vector<std::pair<int, std::size_t>> byID;
+  byID.reserve(elementRecords.size());
+  for (std::size_t i = 0; i < elementRecords.size(); ++i)
+  {
+    byID.emplace_back(elementRecords[i].ID, i);
+  }
+  std::sort(byID.begin(), byID.end());
+  std::size_t first = 0;
+  std::size_t repeat = elementRecords.size();
+  for (std::size_t k = 1; k < byID.size(); ++k)
+  {
+    const bool startsRun = byID[k - 1].first != byID[k].first;
+    if (!startsRun && (k < 2 || byID[k - 2].first != byID[k].first) && byID[k].second < repeat)
+    {
+      first = byID[k - 1].second;
+      repeat = byID[k].second;
+    }
+  }
+  if (repeat < elementRecords.size())
+  {
+    ThrowRepeatedID("element", elementRecords[repeat].ID, elementRecords[first].line,
+                    elementRecords[repeat].line);
+  }
+}
+
 void cNTLDataReader::BuildElements()
 {
+  CheckElementIDs();
   project->elements.reserve(elementRecords.size());
   try
   {

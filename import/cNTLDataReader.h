@@ -76,6 +76,10 @@ private:
   void SkipCards(long long count);
   void CheckLine();
   CFiniteElementIsoparametricSolid* MakeElement(const ElementRecord& record);
+  // Refuses the first element ID (in file order) that an earlier element packet gave too.
+  void CheckElementIDs() const;
+  [[noreturn]] void ThrowRepeatedID(const char* kind, long long id, std::uint32_t firstLine,
+                                    std::uint32_t line) const;
   void BuildElements();
   void ReportStatus();
   // A warning for the nodes and the elements of which fewer were read than the summary
@@ -117,6 +121,8 @@ private:
   bool endPacketMet = false;
   std::uint32_t lineCounter = 0;
   std::map<unsigned, int> nodeTable;
+  // The header line of each node packet, by node position: a node ID given again names both.
+  std::vector<std::uint32_t> nodeLines;
   // Not owning: every material is the project's from the moment it is made.
   std::map<int, CMaterial*> materialTable;
   std::map<int, PropertyRecord> propertyTable;

@@ -86,6 +86,12 @@ std::string WideRecords(int count)
   return text;
 }
 
+std::string DataFile(const char* name)
+{
+  QFile file(DataDir + "/" + name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
 // How each file is made in the scratch folder.
 enum class Make
 {
@@ -254,7 +260,24 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoadCase{"LastRecordCutShort", Make::Text, Records(1, 20) + "21 3", 0,
                        "Warning: the file FILE ends inside the record at line 21; the 20 atoms "
                        "before it were read",
-                       20}),
+                       20},
+        // Model files chosen for molecules, as the dialog's kept name makes easy: the refusal
+        // or the junk atoms come with the type the file looks like.
+        FailedLoadCase{"GmshMeshAsMolecules", Make::Text, DataFile("gmsh/hex_box.msh"), 0,
+                       "No atom can be read from FILE: at line 1, the index of the first record "
+                       "is not a whole number\nHint: the file FILE looks like a Gmsh mesh file "
+                       "(its first line is '$MeshFormat'), but was read as molecules: load it "
+                       "with Load FEM and choose \"Gmsh format\" in the file-type box of the "
+                       "open dialog, or --format gmsh for fesolve.",
+                       0},
+        FailedLoadCase{"PatranModelAsMolecules", Make::Text, DataFile("patran/block_4x2x2.out"), 0,
+                       "Warning: the file FILE was read up to line 2, where the index of a "
+                       "record is not a whole number; the 3 atoms before it were read\nHint: the "
+                       "file FILE looks like a Patran neutral file (its first line is '25       "
+                       "0       0       1       0       0       0       0       0'), but was read "
+                       "as molecules: load it with Load FEM and choose \"Patran NTL format\" in "
+                       "the file-type box of the open dialog, or --format patran for fesolve.",
+                       3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The README's example: records "index x y", drawn at z = 0, and a second file replaces the

@@ -5,6 +5,7 @@
 #include "import/CreateFileCreator.h"
 #include "tests/fe/ScopedAffinity.h"
 #include "tests/support/AddressSpaceCap.h"
+#include "tests/support/CappedRun.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/FifoWriter.h"
 #include "tests/support/TextLines.h"
@@ -507,8 +508,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot open " KORVAN_TEST_DATA "/patran: Is a directory\n"},
         FailureCase{"PatranFileCutShort", "--format patran " PATRAN_CUT_SHORT, 0,
                     PatranCutShortWarnings},
-        FailureCase{"EndlessDevice", "/dev/zero", 1,
-                    "Cannot open /dev/zero: A device, not a file or pipe\n"},
         // A model the decomposition cannot take says where it failed and why.
         FailureCase{"NoSupports", KORVAN_TEST_DATA "/native/cube_unsupported.txt", 1,
                     "FE exception:Matrix decomposition failed at equation 17 (uz of "
@@ -528,6 +527,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "Lagrange3D_4, Lagrange3D_8, Serendip3D_20, Serendip3D_32, "
                     "Lagrange3D_27 and Lagrange3D_64\n"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// An endless device is refused before a byte of it is read. The run is capped in memory and
+// time, so a fesolve that read /dev/zero after all fails here in seconds instead of growing
+// until the machine runs short.
+TEST(Fesolve, EndlessDeviceIsRefusedBeforeReading)
+{
+  const CappedRunResult run = RunCapped({FESOLVE_PATH, "/dev/zero"}, std::size_t(256) << 20, 10);
+  EXPECT_TRUE(run.exited) << "ended by signal " << run.signal << " (14: out of time)";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Cannot open /dev/zero: A device, not a file or pipe\n");
+  EXPECT_EQ(run.out, "");
+}
 
 // A model fed through a pipe gives what its file gives, in each format: from a FIFO, from
 // standard input redirected from the file or fed by a pipe, and from bash's process

@@ -92,8 +92,10 @@ const KeptInputs keptInputs[] = {
     {"patran",
      [](const std::string& path) { return ReadWithCreator(CreateNTLDataReader(), path); },
      {{"header_merged_into_node_card_and_model_repeated.out",
-       "threw:\nError reading neutral file : current line is : 3       1       1      20       0"
-       "       0 0"}}},
+       // The repeated model gives node 1 again before the malformed header is reached.
+       "threw:The node number 1 is given twice in the file: on line 5 and on line 34. A mesh "
+       "gives each node a number of its own; renumber one of the two, or delete the one that "
+       "is not meant."}}},
 };
 
 // The readers take "atoms.dat" from and write "UnsupportedPkg.log" to the working directory,

@@ -1,6 +1,7 @@
 // What each open accepts: the window's only regular files; a command-line tool's FIFOs and
 // redirected standard input too, but never a device that would not end or a socket.
 #include "fe/InputFile.h"
+#include "tests/import/FinishesBeforeAlarm.h"
 #include "tests/support/FifoWriter.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +51,29 @@ protected:
   std::string folder;
 };
 
+// An open that blocked on the FIFO (a second open after its writer left, say) would hang the
+// test: the alarm fails it instead.
 TEST_F(InputFileKinds, PipesAreReadWhenAskedFor)
 {
-  FifoWriter fifo(folder + "/pipe", "title piped\n");
-  std::ifstream in = OpenInputFile(folder + "/pipe", InputKinds::FilesAndPipes);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  fifo.Finish();
-  EXPECT_TRUE(fifo.Delivered());
-  EXPECT_EQ(text, "title piped\n");
+  ExpectFinishesBeforeAlarm(5,
+                            [this]
+                            {
+                              std::string fault;
+                              {
+                                FifoWriter fifo(folder + "/pipe", "title piped\n");
+                                std::ifstream in =
+                                    OpenInputFile(folder + "/pipe", InputKinds::FilesAndPipes);
+                                const std::string text{std::istreambuf_iterator<char>(in),
+                                                       std::istreambuf_iterator<char>()};
+                                fifo.Finish();
+                                fault +=
+                                    fifo.Delivered() ? "" : "the FIFO's text was not all taken; ";
+                                fault += text == "title piped\n" ? "" : "read '" + text + "'; ";
+                              }
+                              // The child's own fixture folder: its TearDown does not run.
+                              rmdir(folder.c_str());
+                              return fault;
+                            });
 }
 
 TEST_F(InputFileKinds, DevicesSocketsAndFoldersAreRefusedWithTheirReason)

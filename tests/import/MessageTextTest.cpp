@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "a\\u200Bb\\uFEFF"},
         QuoteCase{"TruncatedSequence", "a\xe2\x80", "a\\xE2\\x80"},
         QuoteCase{"OverlongSlash", "\xc0\xaf", "\\xC0\\xAF"},
+        // The lead bytes E0 and F0 begin valid characters too: only the value tells these apart.
+        QuoteCase{"ThreeByteOverlongSlash", "\xe0\x80\xaf", "\\xE0\\x80\\xAF"},
+        QuoteCase{"ThreeByteOverlongTwoByteCharacter", "\xe0\x9f\xbf", "\\xE0\\x9F\\xBF"},
+        QuoteCase{"FourByteOverlongSlash", "\xf0\x80\x80\xaf", "\\xF0\\x80\\x80\\xAF"},
+        QuoteCase{"FourByteOverlongThreeByteCharacter", "\xf0\x8f\xbf\xbf", "\\xF0\\x8F\\xBF\\xBF"},
+        QuoteCase{"SmallestThreeByteCharacterKept", "\xe0\xa0\x80", "\xe0\xa0\x80"},
         QuoteCase{"EncodedSurrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
         QuoteCase{"BeyondUnicode", "\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
         QuoteCase{"FourByteCharacterKept", "\xf0\x9f\x94\xa9", "\xf0\x9f\x94\xa9"}),

@@ -220,6 +220,14 @@ TEST(MoleculeReader, SaysWhereRecordsDoNotStandOneToALine)
       {"AllOnOneLine", "1 0.5 0.25 2 1.0 0.75 3 2.0 1.5", 0, 0, 0.0, 0.0, 0},
       {"TwoRecordsALine", "1 0 0 2 1 1\n3 2 2 4 3 3\n", 0, 0, 0.0, 0.0, 0},
       {"OneFieldALine", "1\n0.5\n0.25\n2\n1.0\n0.75\n", 0, 0, 0.0, 0.0, 0},
+      // A record run over a line end, after one that ends its line: CR and CR LF end the line
+      // as LF does, so nothing follows the first record on its line.
+      {"RunOverAfterAWholeLineLf", "1 0 0\n2 0.0\n0.0\n", 0, 0, 0.0, 0.0, 0},
+      {"RunOverAfterAWholeLineCrLf", "1 0 0\r\n2 0.0\r\n0.0\r\n", 0, 0, 0.0, 0.0, 0},
+      {"RunOverAfterAWholeLineLoneCr", "1 0 0\r2 0.0\r0.0\r", 0, 0, 0.0, 0.0, 0},
+      {"FirstRecordRunOverCrLf", "1 0.0\r\n0.0\r\n2 1 1\r\n", 0, 0, 0.0, 0.0, 0},
+      {"FourFieldsALineCrLf", "1 0 0 0\r\n2 1 0 0\r\n3 2 0 0\r\n", 1, 1, 0.0, 0.0, 2},
+      {"FourFieldsAfterBlankCrLfLines", "\r\n\r\n1 0 0 0\r\n2 1 0 0\r\n", 3, 1, 0.0, 0.0, 4},
   };
   for (const LayoutCase& c : cases)
   {

@@ -915,3 +915,112 @@ TEST_F(PatranReaderTest, UnknownNodeIsNamedWithTheFileAndThePacketLine)
 }
 
 } // namespace
+
+struct RepeatedIdCase
+{
+  const char* name;
+  std::string text;
+  // The ID and the lines of the two packets the refusal names.
+  const char* kind;
+  int id;
+  int firstLine;
+  int line;
+};
+
+// An ID given to two packets is refused with both packets' header lines, as the Gmsh reader
+// refuses a number given twice; where several IDs repeat, the repeat met first in the file.
+TEST_F(PatranReaderTest, IdGivenTwiceIsRefusedNamingBothLines)
+{
+  // The prelude takes lines 1 to 4 and each packet three lines, so the nth packet's header
+  // stands at line 3n + 2.
+  const std::string element7 = Element(7, 3, 0, "1 2 3", 3);
+  const std::string element8 = Element(8, 3, 0, "1 2 3", 3);
+  const RepeatedIdCase cases[] = {
+      {"node given again after another",
+       Prelude(3, 0) + Node(1, "0 0 0") + Node(2, "1 0 0") + Node(1, "0 1 0"), "node", 1, 5, 11},
+      {"node given twice in a row", Prelude(2, 0) + Node(5, "0 0 0") + Node(5, "0 0 0"), "node", 5,
+       5, 8},
+      {"negative node ID", Prelude(2, 0) + Node(-4, "0 0 0") + Node(-4, "1 0 0"), "node", -4, 5, 8},
+      {"element given twice", Prelude(3, 3) + TriangleNodes + element7 + element8 + element7,
+       "element", 7, 14, 20},
+      {"element given three times", Prelude(3, 3) + TriangleNodes + element8 + element8 + element8,
+       "element", 8, 14, 17},
+      {"the repeat met first, not the lower ID",
+       Prelude(3, 4) + TriangleNodes + element7 + element8 + element8 + element7, "element", 8, 17,
+       20},
+      {"elements before their nodes", Prelude(3, 2) + element8 + element8 + TriangleNodes,
+       "element", 8, 5, 8},
+      {"element of a shape not read",
+       Prelude(3, 2) + TriangleNodes + Element(9, 2, 0, "1 2", 2) + Element(9, 2, 0, "2 3", 2),
+       "element", 9, 14, 17},
+  };
+  const std::string path = (directory / "repeated.out").string();
+  for (const RepeatedIdCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path) << c.text;
+    std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+    try
+    {
+      reader->LoadFromFile(path);
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+      EXPECT_EQ(std::string(e.what()),
+                "The " + std::string(c.kind) + " number " + std::to_string(c.id) +
+                    " is given twice in " + path + ": on line " + std::to_string(c.firstLine) +
+                    " and on line " + std::to_string(c.line) + ". A mesh gives each " + c.kind +
+                    " a number of its own; renumber one of the two, or delete the one that is "
+                    "not meant.");
+    }
+    EXPECT_EQ(reader->GetProject(), nullptr);
+  }
+}
+
+// Nodes and elements are numbered apart: an element may have the ID of a node.
+TEST_F(PatranReaderTest, NodeAndElementMayShareAnId)
+{
+  const std::unique_ptr<CFEMProject1> project = Load(
+      Prelude(3, 2) + TriangleNodes + Element(1, 3, 0, "1 2 3", 3) + Element(2, 3, 0, "3 2 1", 3));
+  ASSERT_EQ(project->nodes.size(), 3u);
+  EXPECT_EQ(project->elements.size(), 2u);
+}
+
+// The example file, written in the fixed columns of the neutral format: a block of 4 x 2 x 2
+// unit hexahedra of one steel, through property 1.
+TEST_F(PatranReaderTest, ExampleBlockReadsAsItsScriptWroteIt)
+{
+  const std::unique_ptr<CFEMProject1> project = LoadFile(DataDir + "block_4x2x2.out");
+  EXPECT_EQ(project->title, "Steel block of 4 x 2 x 2 hexahedra");
+  ASSERT_EQ(project->nodes.size(), 45u);
+  ASSERT_EQ(project->elements.size(), 16u);
+  // Node ID 1 + i + 5 (j + 3 k) stands at (i, j, k).
+  for (std::size_t n = 0; n < project->nodes.size(); ++n)
+  {
+    const CDenseMatrix& at = project->nodes[n]->coordinates;
+    EXPECT_EQ(at(0, 0), double(n % 5)) << "node " << n;
+    EXPECT_EQ(at(1, 0), double(n / 5 % 3)) << "node " << n;
+    EXPECT_EQ(at(2, 0), double(n / 15)) << "node " << n;
+  }
+  // Each element spans one unit cube: its first node is its lowest corner, its seventh the
+  // opposite one.
+  for (CFiniteElement* element : project->elements)
+  {
+    ASSERT_EQ(element->nodes.size(), 8u);
+    const CDenseMatrix& low = element->nodes[0]->coordinates;
+    const CDenseMatrix& high = element->nodes[6]->coordinates;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      EXPECT_EQ(high(axis, 0) - low(axis, 0), 1.0);
+    }
+    double E = 0.0;
+    double nu = 0.0;
+    ASSERT_NE(element->material, nullptr);
+    EXPECT_TRUE(element->material->GetConstant("E", E));
+    EXPECT_TRUE(element->material->GetConstant("nu", nu));
+    EXPECT_EQ(E, 2.1e11);
+    EXPECT_EQ(nu, 0.3);
+  }
+  EXPECT_EQ(err.str(), "");
+}

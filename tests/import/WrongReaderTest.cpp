@@ -1,8 +1,12 @@
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
 #include "import/ModelFileLookAlike.h"
+#include "import/MoleculeFileReport.h"
+#include "import/baseMolecularModel.h"
 
 #include "fe/CFEMProject1.h"
+#include "tests/import/FinishesBeforeAlarm.h"
+#include "tests/support/FifoWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -144,6 +150,154 @@ TEST(WrongReader, OtherRefusalsAreLeftAsTheReaderGaveThem)
     }
   }
   std::cout.rdbuf(savedOut);
+  std::remove(path.c_str());
+}
+
+std::string FileText(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What a reader says of text fed through a FIFO at path, read the way fesolve reads a pipe;
+// "loaded" for none. The writer leaves once the text is taken, so a second open of the FIFO
+// would wait for good.
+std::string RefusalThroughFifo(const std::string& path, const std::string& text, int readAs,
+                               bool withAdvice)
+{
+  FifoWriter fifo(path, text);
+  std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(readAs));
+  try
+  {
+    if (withAdvice)
+    {
+      LoadModelFile(*creator, path, readAs, InputKinds::FilesAndPipes);
+    }
+    else
+    {
+      creator->LoadFromFile(path, InputKinds::FilesAndPipes);
+    }
+  }
+  catch (const std::exception& e)
+  {
+    return e.what();
+  }
+  delete creator->GetProject();
+  return "loaded";
+}
+
+// A model of one type fed to another type's reader through a FIFO: the refusal is the reader's
+// own, since the first line cannot be read a second time for the hint, and looking for it
+// must not wait on the FIFO. Under an alarm, a hint that opened the FIFO fails at once.
+TEST(WrongReader, FifoGetsTheReadersOwnRefusalWithoutWaiting)
+{
+  ExpectFinishesBeforeAlarm(
+      5,
+      []
+      {
+        char folder[] = "/tmp/korvan-wrong-fifo-XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+        {
+          return std::string("no scratch folder");
+        }
+        const std::string path = std::string(folder) + "/model";
+        std::ostringstream quiet;
+        std::streambuf* const savedOut = std::cout.rdbuf(quiet.rdbuf());
+        std::string fault;
+        for (const TypedFile& file : Files)
+        {
+          const std::string text = FileText(file.path);
+          for (const int readAs : {NativeFileType, GmshFileType, PatranFileType})
+          {
+            if (readAs == file.fileType)
+            {
+              continue;
+            }
+            const std::string own = RefusalThroughFifo(path, text, readAs, false);
+            const std::string given = RefusalThroughFifo(path, text, readAs, true);
+            if (own == "loaded" || given != own)
+            {
+              fault += std::string(file.name) + " read as " + BoxNames[readAs] + ": '" + given +
+                       "' where the reader alone says '" + own + "'\n";
+            }
+          }
+        }
+        std::cout.rdbuf(savedOut);
+        // The molecule hint looks at the first line of a FIFO that no writer will ever open.
+        if (mkfifo(path.c_str(), 0600) == 0)
+        {
+          const std::string advice = MoleculeReaderAdvice(path);
+          fault += advice.empty() ? "" : "molecules: " + advice + "\n";
+          std::remove(path.c_str());
+        }
+        rmdir(folder);
+        return fault;
+      });
+}
+
+// A model file loaded as molecules gives junk atoms or none: either way its refusal or its
+// warnings end with the type it looks like and how to load it.
+TEST(WrongReader, ModelFileReadAsMoleculesIsNamedWithItsType)
+{
+  for (const TypedFile& file : Files)
+  {
+    SCOPED_TRACE(file.name);
+    const std::string hint = "Hint: the file " + file.path + " " + file.lookAlike +
+                             ", but was read as molecules: load it with Load FEM and " +
+                             file.choice;
+    EXPECT_EQ(MoleculeReaderAdvice(file.path), hint);
+    std::ifstream in(file.path);
+    GLW::baseMolecularModel model;
+    GLW::ReadStop stop;
+    model.Read(in, stop);
+    if (model.atoms.empty())
+    {
+      const std::string refusal = NoAtomsMessage(file.path, stop);
+      EXPECT_EQ(refusal.substr(0, refusal.find('\n')),
+                "No atom can be read from " + file.path +
+                    ": at line 1, the index of the first record is not a whole number");
+      EXPECT_EQ(refusal.substr(refusal.find('\n') + 1), hint);
+    }
+  }
+}
+
+// Molecule files, and files that begin like no model, get no hint, nor does a molecule record
+// that happens to begin as a Patran header does.
+TEST(WrongReader, MoleculeFilesGetNoModelHint)
+{
+  char pattern[] = "/tmp/korvan-molecule-hint-XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string path = pattern;
+  struct Case
+  {
+    const char* text;
+    bool hint;
+  };
+  const Case cases[] = {
+      {"1 0.5 0.25\n2 1.0 0.75\n", false},
+      {"25 0 0\n26 1 0\n", false},
+      {"\r\n25 0 0 \r\n26 1 0\r\n", false},
+      {"25 0.5 0.25\n", false},
+      {"H 0 0\n", false},
+      {"", false},
+      {"25 0 0 1\n", true},
+      {"\n\n25       0       0       1       0       0       0       0       0\n", true},
+      {"title molecules\n", true},
+      {"$MeshFormat\n", true},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path, std::ios::binary) << c.text;
+    EXPECT_EQ(MoleculeReaderAdvice(path).empty(), !c.hint);
+    const std::string refusal = NoAtomsMessage(path, GLW::ReadStop{});
+    EXPECT_EQ(refusal.find("\nHint: the file " + path + " looks like a ") != std::string::npos,
+              c.hint);
+  }
   std::remove(path.c_str());
 }
 
