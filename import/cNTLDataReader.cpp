@@ -232,6 +232,8 @@ void cNTLDataReader::ReadNode()
   lineParser.UseColumns(16, 16, cNTLCardParser::FieldKind::Real);
   lineParser >> coordinates(0, 0) >> coordinates(1, 0) >> coordinates(2, 0);
   CheckLine();
+  project->largestCoordinate.Take(coordinates(0, 0), coordinates(1, 0), coordinates(2, 0),
+                                  lineCounter, static_cast<std::size_t>(nodeCounter));
   auto node = std::make_unique<CNode>(coordinates);
   node->number = static_cast<unsigned>(nodeCounter);
   nodeTable[static_cast<unsigned>(ID)] = nodeCounter;
