@@ -3,6 +3,7 @@
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cVtkFemViewObject.h"
 #include "fe/CFEException.h"
+#include "gui/ErrorBoxText.h"
 #include "gui/FarCoordinateRefusal.h"
 #include "gui/QtFEMProjPanel.h"
 #include "gui/UndrawableProject.h"
@@ -124,7 +125,7 @@ void cKorvanVtkWindow::solve()
   }
   catch (const std::exception& error)
   {
-    showErrorMessage(error.what());
+    showErrorMessage(ErrorBoxText(error, "The model could not be solved").c_str());
     return;
   }
   catch (...)
@@ -146,7 +147,7 @@ void cKorvanVtkWindow::solve()
     }
     catch (const std::exception& error)
     {
-      showErrorMessage(error.what());
+      showErrorMessage(ErrorBoxText(error, "The displacements could not be drawn").c_str());
     }
   }
   UpdateModelView();
