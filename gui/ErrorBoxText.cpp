@@ -4,9 +4,15 @@
 #include "fe/MessageText.h"
 #include "fe/SolveMemory.h"
 
+#include <exception>
+#include <functional>
+#include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <typeinfo>
+#include <variant>
 
 namespace
 {
@@ -30,14 +36,20 @@ std::string ErrorBoxText(const std::exception& error, const std::string& failure
   {
     return failure + ": the system refused what it needed (" + error.what() + ").";
   }
-  // Errors of these two families carry the text their thrower gave; every other standard
-  // exception says only what kind it is.
-  if (dynamic_cast<const std::runtime_error*>(&error) != nullptr ||
-      dynamic_cast<const std::logic_error*>(&error) != nullptr)
+  // The standard exceptions whose text is only the name of their kind; every other exception
+  // (the readers' and the core's among them) carries the words its thrower gave.
+  if (typeid(error) == typeid(std::exception) ||
+      dynamic_cast<const std::bad_cast*>(&error) != nullptr ||
+      dynamic_cast<const std::bad_typeid*>(&error) != nullptr ||
+      dynamic_cast<const std::bad_function_call*>(&error) != nullptr ||
+      dynamic_cast<const std::bad_weak_ptr*>(&error) != nullptr ||
+      dynamic_cast<const std::bad_exception*>(&error) != nullptr ||
+      dynamic_cast<const std::bad_optional_access*>(&error) != nullptr ||
+      dynamic_cast<const std::bad_variant_access*>(&error) != nullptr)
   {
-    return error.what();
+    return failure + ": an internal error (" + error.what() + ") stopped it.";
   }
-  return failure + ": an internal error (" + error.what() + ") stopped it.";
+  return error.what();
 }
 
 std::string OpenOutOfMemoryText(const std::string& fileName, const MatrixOutOfMemory& error)

@@ -23,7 +23,7 @@ std::string FarCoordinateRefusal(const std::string& fileName, const LargestCoord
     text << " at line " << largest.line;
   }
   text << " lies beyond the +-" << DrawableCoordinateLimit
-       << " it can hold (larger coordinates overflow the renderer's float arithmetic); " << kept;
+       << " it can draw (the renderer's float arithmetic overflows beyond it); " << kept;
   return text.str();
 }
 

@@ -1,11 +1,14 @@
 // The text of a box for each kind of exception a slot catches: never the library's bare name.
 #include "gui/ErrorBoxText.h"
 
+#include "fe/CFEException.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -49,7 +52,13 @@ const ErrorCase ErrorCases[] = {
      },
      "The model a.txt could not be opened: the system refused what it needed (pthread_create "
      "has failed: Resource temporarily unavailable)."},
-    // A reader's own words are the box.
+    {"PlainException", Make<std::exception>(),
+     "The model a.txt could not be opened: an internal error (std::exception) stopped it."},
+    {"BadOptionalAccess", Make<std::bad_optional_access>(),
+     "The model a.txt could not be opened: an internal error (bad optional access) stopped it."},
+    // A reader's own words are the box, whatever its exception's kind.
+    {"FEException", Make<CFEException>("bad number :x at line 2"),
+     "FE exception:bad number :x at line 2"},
     {"RuntimeError", Make<std::runtime_error>("Cannot open a.txt: No such file or directory"),
      "Cannot open a.txt: No such file or directory"},
     {"InvalidArgument", Make<std::invalid_argument>("bad number at line 3"),

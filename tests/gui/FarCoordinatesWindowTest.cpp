@@ -74,7 +74,7 @@ const FarCase FarCases[] = {
     {"PatranBlock", "patran/block_e16.out", "", "", 2, "-1e+100", "line 15"},
     {"NativeCube", "native/cube_uniaxial.txt", "1 1 -1e100\n", "1 1 1\n", 0, "-1e+100", "line 10"},
     // Just past the bound, in a file gmsh wrote.
-    {"GmshBox", "gmsh/hex_box.msh", "7 1 1 2e36\n", "7 1 1 1\n", 1, "2e+36", "line 12"},
+    {"GmshBox", "gmsh/hex_box.msh", "7 1 1 2e11\n", "7 1 1 1\n", 1, "2e+11", "line 12"},
 };
 
 class FarCoordinatesWindowTest : public WindowTest<TestWindow, ::testing::TestWithParam<FarCase>>
@@ -167,6 +167,62 @@ TEST_P(FarCoordinatesWindowTest, RefusedAndTheNextFilesDraw)
   spheres->SetVisibility(1);
   ASSERT_EQ(Open(hexagon, -1), 0);
   EXPECT_GT(Drawn(shots + "_hexagon.png"), 0.01) << "the hexagon is drawn";
+}
+
+// cube_uniaxial.txt with its unit cube grown by `scale`.
+std::string ScaledCube(const std::string& scale)
+{
+  std::string text = ReadText(DataDir + "/native/cube_uniaxial.txt");
+  const char* const corners[] = {"0 0 0", "1 0 0", "1 1 0", "0 1 0",
+                                 "0 0 1", "1 0 1", "1 1 1", "0 1 1"};
+  std::string unit = "8 nodes\n";
+  std::string scaled = "8 nodes\n";
+  for (const char* corner : corners)
+  {
+    unit += std::string(corner) + "\n";
+    for (const char* c = corner; *c != '\0'; ++c)
+    {
+      scaled += *c == '1' ? scale : std::string(1, *c);
+    }
+    scaled += "\n";
+  }
+  const std::size_t at = text.find(unit);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos)
+  {
+    text.replace(at, unit.size(), scaled);
+  }
+  // The loaded face moves with the cube.
+  const std::string face = "inplane z 1\n";
+  const std::size_t faceAt = text.find(face);
+  EXPECT_NE(faceAt, std::string::npos);
+  if (faceAt != std::string::npos)
+  {
+    text.replace(faceAt, face.size(), "inplane z " + scale + "\n");
+  }
+  return text;
+}
+
+using WithinTheLimitWindowTest = WindowTest<TestWindow>;
+
+// The limit itself is drawn: a cube as large as it opens without a box and shows lit.
+TEST_F(WithinTheLimitWindowTest, CubeAtTheLimitIsDrawn)
+{
+  CoutCapture quiet;
+  const QString path = scratch.filePath("cube_at_limit.txt");
+  WriteText(path, ScaledCube("1e11"));
+  // No box at all: neither a refusal nor a warning.
+  ASSERT_EQ(RunAction(window.get(), "Load FEM", {ChooseFile(path, 0)}), 0);
+  ASSERT_NE(window->GetModel()->GetProject(), nullptr);
+  window->UpdateModelView();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->GetVtkWidget()->grab().save("FarCoordinates_CubeAtTheLimit.png"));
+  EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.05);
+  // Lit, not black: past the limit the shader's normals overflow its floats.
+  const QImage view = window->GetVtkWidget()->grab().toImage();
+  const QColor centre = view.pixelColor(view.width() / 2, view.height() / 2);
+  EXPECT_GT(centre.red() + centre.green() + centre.blue(), 150)
+      << centre.red() << " " << centre.green() << " " << centre.blue();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FarCoordinatesWindowTest, ::testing::ValuesIn(FarCases),
