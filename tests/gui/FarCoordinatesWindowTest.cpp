@@ -20,9 +20,12 @@
 #include <QPushButton>
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -203,10 +206,10 @@ std::string ScaledCube(const std::string& scale)
   return text;
 }
 
-using WithinTheLimitWindowTest = WindowTest<TestWindow>;
+using ViewLimitWindowTest = WindowTest<TestWindow>;
 
 // The limit itself is drawn: a cube as large as it opens without a box and shows lit.
-TEST_F(WithinTheLimitWindowTest, CubeAtTheLimitIsDrawn)
+TEST_F(ViewLimitWindowTest, CubeAtTheLimitIsDrawn)
 {
   CoutCapture quiet;
   const QString path = scratch.filePath("cube_at_limit.txt");
@@ -223,6 +226,30 @@ TEST_F(WithinTheLimitWindowTest, CubeAtTheLimitIsDrawn)
   const QColor centre = view.pixelColor(view.width() / 2, view.height() / 2);
   EXPECT_GT(centre.red() + centre.green() + centre.blue(), 150)
       << centre.red() << " " << centre.green() << " " << centre.blue();
+}
+
+// A camera that something else broke, as framing bounds of 1e160 did before such files were
+// refused, is mended before the next picture: the next file and the next reset draw.
+TEST_F(ViewLimitWindowTest, BrokenCameraIsMendedForTheNextFile)
+{
+  CoutCapture quiet;
+  ASSERT_EQ(
+      RunAction(window.get(), "&Load Molecules", {ChooseFile(DataDir + "/molecules/hexagon.atm")}),
+      0);
+  vtkRenderer* renderer = window->GetScene()->GetRenderer();
+  const double far[6] = {-1e160, 1e160, -1, 1, 0, 0};
+  renderer->ResetCamera(far);
+  double position[3];
+  renderer->GetActiveCamera()->GetPosition(position);
+  ASSERT_FALSE(std::isfinite(position[0] + position[1] + position[2]));
+
+  ASSERT_EQ(
+      RunAction(window.get(), "Load FEM", {ChooseFile(DataDir + "/native/cube_uniaxial.txt", 0)}),
+      0);
+  window->UpdateModelView();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->GetVtkWidget()->grab().save("FarCoordinates_MendedCamera.png"));
+  EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FarCoordinatesWindowTest, ::testing::ValuesIn(FarCases),
