@@ -1,5 +1,8 @@
 #include "Vtk/CVTKScene.h"
 
+#include <cmath>
+
+#include <vtkCamera.h>
 #include <vtkImplicitPlaneWidget.h>
 #include <vtkMath.h>
 #include <vtkNew.h>
@@ -14,7 +17,35 @@
 namespace
 {
 bool ImmediateModeFlag = false;
+
+bool AllFinite(const double* values, int count)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    if (!std::isfinite(values[i]))
+    {
+      return false;
+    }
+  }
+  return true;
 }
+
+bool IsFinite(vtkCamera* camera)
+{
+  return AllFinite(camera->GetPosition(), 3) && AllFinite(camera->GetFocalPoint(), 3) &&
+         AllFinite(camera->GetViewUp(), 3) && AllFinite(camera->GetClippingRange(), 2) &&
+         std::isfinite(camera->GetDistance());
+}
+
+// VTK's own camera before any reset: at z = 1 looking at the origin, y up.
+void SetDefaultCamera(vtkCamera* camera)
+{
+  camera->SetPosition(0.0, 0.0, 1.0);
+  camera->SetFocalPoint(0.0, 0.0, 0.0);
+  camera->SetViewUp(0.0, 1.0, 0.0);
+  camera->SetClippingRange(0.01, 1000.01);
+}
+} // namespace
 
 CVTKScene::CVTKScene()
 {
@@ -177,6 +208,35 @@ void CVTKScene::SetDepthPeeling(bool on)
     RenderWindow->Modified();
     Renderer->SetUseDepthPeeling(0);
   }
+}
+
+bool CVTKScene::KeepCameraFinite()
+{
+  vtkCamera* camera = Renderer->GetActiveCamera();
+  if (IsFinite(camera))
+  {
+    if (!LastFiniteCamera)
+    {
+      LastFiniteCamera = vtkSmartPointer<vtkCamera>::New();
+    }
+    LastFiniteCamera->DeepCopy(camera);
+    return false;
+  }
+  if (LastFiniteCamera)
+  {
+    camera->DeepCopy(LastFiniteCamera);
+  }
+  else
+  {
+    SetDefaultCamera(camera);
+    Renderer->ResetCamera();
+    // Bounds that break the camera again leave the default one.
+    if (!IsFinite(camera))
+    {
+      SetDefaultCamera(camera);
+    }
+  }
+  return true;
 }
 
 void CVTKScene::ShowClippingPlane()

@@ -7,6 +7,7 @@
 
 #include <vtkSmartPointer.h>
 
+class vtkCamera;
 class vtkObjectBase;
 class vtkProp;
 class vtkRenderer;
@@ -71,6 +72,12 @@ public:
 
   void SetDepthPeeling(bool on);
 
+  // A camera with a non-finite position, focal point, view up or clipping range stays so:
+  // VTK resets it along its broken direction. Such a camera is replaced by the one of the last
+  // call, or by a default one framing what is visible when none was kept; a finite camera is
+  // kept for the next call. True when the camera had to be replaced.
+  bool KeepCameraFinite();
+
 private:
   struct Entry
   {
@@ -86,6 +93,8 @@ private:
   std::set<cVtkAbstractViewObject*> ViewObjects;
   // Widgets of the base clipping plane: not registered, but kept alive as long as the scene.
   std::vector<vtkSmartPointer<vtkImplicitPlaneWidget>> PlaneWidgets;
+  // The camera as KeepCameraFinite last found it finite; null before.
+  vtkSmartPointer<vtkCamera> LastFiniteCamera;
 };
 
 // Process-wide immediate-mode flag. VTK 9 always draws from buffer objects, so the flag is kept

@@ -4,6 +4,7 @@
 #include "fe/CDenseMatrix.h"
 #include "fe/CIntegrationManager.h"
 #include "fe/CMolecularStructure.h"
+#include "fe/LargestCoordinate.h"
 
 #include <cstddef>
 #include <map>
@@ -96,6 +97,8 @@ public:
   std::map<CAtom*, CAtomLocation*> atomMap;
   std::vector<CDataField*> nodeData;
   std::vector<CDataField*> elementData;
+  // Where the reader met the node coordinate of largest magnitude.
+  LargestCoordinate largestCoordinate;
 };
 
 // Deletes every non-null entry in index order; the entries themselves are left as they are.

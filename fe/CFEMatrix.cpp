@@ -37,7 +37,7 @@ void CFEMatrix::Initialize(unsigned n)
   {
     // The profile is not known yet: every column holds its diagonal at least.
     matrix->Free();
-    throw std::runtime_error(SolveOutOfMemoryMessage("sizing", n, SkylineBytes(n, n), true));
+    throw MatrixOutOfMemory("sizing", n, SkylineBytes(n, n), true);
   }
   matrix->Allocate();
 }

@@ -150,8 +150,7 @@ bool CSkyLineMatrix::Allocate()
     // needed; what was taken goes first.
     const unsigned size = n;
     Free();
-    throw std::runtime_error(
-        SolveOutOfMemoryMessage("allocating", size, SkylineBytes(size, total)));
+    throw MatrixOutOfMemory("allocating", size, SkylineBytes(size, total));
   }
   nnz = static_cast<std::int32_t>(total);
   ZeroInParallel(values.data(), values.size());

@@ -14,3 +14,10 @@ std::string SolveOutOfMemoryMessage(const char* stage, std::uint64_t n, std::uin
          " the stiffness matrix of " + std::to_string(n) + (n == 1 ? " equation" : " equations") +
          ", which needs " + (atLeast ? "at least " : "") + CMemoryBudget::Describe(bytes);
 }
+
+MatrixOutOfMemory::MatrixOutOfMemory(const char* stage, std::uint64_t n, std::uint64_t bytes,
+                                     bool atLeast)
+    : std::runtime_error(SolveOutOfMemoryMessage(stage, n, bytes, atLeast)), stage(stage),
+      equations(n), bytes(bytes), atLeast(atLeast)
+{
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 // Bytes a skyline matrix of n equations and nnz stored entries takes once allocated: the values
@@ -12,3 +13,23 @@ std::uint64_t SkylineBytes(std::uint64_t n, std::uint64_t nnz);
 // lower bound is known (the profile was not yet sized).
 std::string SolveOutOfMemoryMessage(const char* stage, std::uint64_t n, std::uint64_t bytes,
                                     bool atLeast = false);
+
+// The memory ran out while `stage` the stiffness matrix; what() is SolveOutOfMemoryMessage.
+// The matrix is sized while a model file is read as well: a reader's caller says so instead,
+// from the numbers kept here.
+class MatrixOutOfMemory : public std::runtime_error
+{
+public:
+  MatrixOutOfMemory(const char* stage, std::uint64_t n, std::uint64_t bytes, bool atLeast = false);
+
+  const char* GetStage() const { return stage; }
+  std::uint64_t GetEquations() const { return equations; }
+  std::uint64_t GetBytes() const { return bytes; }
+  bool IsAtLeast() const { return atLeast; }
+
+private:
+  const char* stage;
+  std::uint64_t equations;
+  std::uint64_t bytes;
+  bool atLeast;
+};

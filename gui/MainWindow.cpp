@@ -2,6 +2,7 @@
 
 #include "fe/MessageText.h"
 
+#include "gui/ErrorBoxText.h"
 #include "gui/MyFileDialog.h"
 #include "gui/QtFEMProjPanel.h"
 
@@ -221,7 +222,9 @@ void MainWindow::fileOpen()
   }
   catch (const std::exception& error)
   {
-    showErrorMessage(error.what());
+    showErrorMessage(ErrorBoxText(error, "The model " + QuoteFileName(fileName.toStdString()) +
+                                             " could not be opened")
+                         .c_str());
   }
   catch (...)
   {
@@ -248,7 +251,10 @@ void MainWindow::loadMolecules()
   }
   catch (const std::exception& error)
   {
-    showErrorMessage(error.what());
+    showErrorMessage(ErrorBoxText(error, "The molecules of " +
+                                             QuoteFileName(fileName.toStdString()) +
+                                             " could not be loaded")
+                         .c_str());
   }
   catch (...)
   {

@@ -4,6 +4,8 @@
 #include "fe/CMemoryBudget.h"
 #include "fe/InputFile.h"
 #include "fe/MessageText.h"
+#include "fe/SolveMemory.h"
+#include "gui/ErrorBoxText.h"
 #include "gui/MoleculeSizeRefusal.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
@@ -29,7 +31,21 @@ void cKorvanModelVTK::LoadProject(const char* fileName, int fileType, const Proj
 {
   std::unique_ptr<CFEMProjectFileCreator> creator(CreateFileCreator(fileType));
   // A failed read leaves the creator holding nothing: it deletes the partly read project.
-  LoadModelFile(*creator, std::string(fileName), fileType);
+  // What the read had taken goes before the message is made, so that it has room.
+  try
+  {
+    LoadModelFile(*creator, std::string(fileName), fileType);
+  }
+  catch (const MatrixOutOfMemory& error)
+  {
+    creator.reset();
+    throw std::runtime_error(OpenOutOfMemoryText(fileName, error));
+  }
+  catch (const std::bad_alloc&)
+  {
+    creator.reset();
+    throw std::runtime_error(OpenOutOfMemoryText(fileName));
+  }
   // Declared after the creator, so a refused project goes before what its reader keeps for it.
   std::unique_ptr<CFEMProject1> loaded(creator->GetProject());
   if (check && loaded)

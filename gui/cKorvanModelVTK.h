@@ -28,7 +28,9 @@ public:
       std::function<void(const CFEMProject1& project, const std::string& fileName, int fileType)>;
 
   // File types: 1 Gmsh MSH 2, 2 Patran neutral, anything else the native text format. Throws
-  // what the reader or the check throws; the current project then stays current and untouched,
+  // what the reader or the check throws, but memory that runs out while reading as a
+  // std::runtime_error saying that the model could not be opened (and what its stiffness matrix
+  // needs, when that is what ran out); the current project then stays current and untouched,
   // and the project read is deleted.
   void LoadProject(const char* fileName, int fileType, const ProjectCheck& check = nullptr);
   // The warnings of the last load that succeeded (what its reader dropped); empty when it read

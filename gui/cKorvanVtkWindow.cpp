@@ -3,6 +3,8 @@
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cVtkFemViewObject.h"
 #include "fe/CFEException.h"
+#include "gui/ErrorBoxText.h"
+#include "gui/FarCoordinateRefusal.h"
 #include "gui/QtFEMProjPanel.h"
 #include "gui/UndrawableProject.h"
 #include "gui/cKorvanModelVTK.h"
@@ -20,6 +22,7 @@
 #include <ctime>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,8 +85,15 @@ cKorvanVtkWindow::~cKorvanVtkWindow()
 
 void cKorvanVtkWindow::UpdateModelView()
 {
+  // Whatever a load or a camera reset did to the camera, no broken one survives to the next
+  // file. VTK sets the clipping range while it renders, so the camera is looked at again after.
+  scene->KeepCameraFinite();
   // The widget's paint event only copies the last rendered image to the screen.
   vtkWidget->renderWindow()->Render();
+  if (scene->KeepCameraFinite())
+  {
+    vtkWidget->renderWindow()->Render();
+  }
   vtkWidget->update();
   rendererControl->RefreshList();
 }
@@ -115,7 +125,7 @@ void cKorvanVtkWindow::solve()
   }
   catch (const std::exception& error)
   {
-    showErrorMessage(error.what());
+    showErrorMessage(ErrorBoxText(error, "The model could not be solved").c_str());
     return;
   }
   catch (...)
@@ -137,7 +147,7 @@ void cKorvanVtkWindow::solve()
     }
     catch (const std::exception& error)
     {
-      showErrorMessage(error.what());
+      showErrorMessage(ErrorBoxText(error, "The displacements could not be drawn").c_str());
     }
   }
   UpdateModelView();
@@ -153,7 +163,12 @@ void cKorvanVtkWindow::loadFemData(const char* fileName, int fileType)
   const std::clock_t start = std::clock();
   // A model the view cannot draw is refused while it is still only read: the model object, the
   // tree and the scene keep the model shown before.
-  model->LoadProject(fileName, fileType, RefuseUndrawableProject);
+  model->LoadProject(fileName, fileType,
+                     [](const CFEMProject1& project, const std::string& name, int type)
+                     {
+                       RefuseFarProject(project, name, type);
+                       RefuseUndrawableProject(project, name, type);
+                     });
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   Logging::GetLogger() << "Model loaded in " << seconds << " ";
   projectPanel->SetProject(model->GetProject());
@@ -170,6 +185,13 @@ void cKorvanVtkWindow::loadMolecularData(const char* fileName, int)
   std::unique_ptr<GLW::baseMolecularModel> previous = model->LoadMolecules(fileName);
   try
   {
+    const std::string refusal =
+        FarCoordinateRefusal(fileName, model->GetMolecularModel()->largestCoordinate, "atom",
+                             "the atoms shown before stay.");
+    if (!refusal.empty())
+    {
+      throw std::runtime_error(refusal);
+    }
     scene->LoadMolecules(model->GetMolecularModel());
   }
   catch (...)

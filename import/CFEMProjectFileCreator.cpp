@@ -452,6 +452,8 @@ private:
     for (unsigned i = 0; i < count; ++i)
     {
       ExpectPoint(coordinates, sectionError);
+      project.largestCoordinate.Take(coordinates(0, 0), coordinates(1, 0), coordinates(2, 0),
+                                     lastReadLine, i);
       Adopt(project.nodes, std::make_unique<CNode>(coordinates))->number = i;
       if (in.eof())
       {

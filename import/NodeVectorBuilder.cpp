@@ -63,6 +63,7 @@ void NodeVectorBuilder::AddNode(const Korvan_AST::Coords& coords, std::string_vi
     throw RepeatedRecordNumber("node", currentNodeNumber, std::size_t(first), nodes->size());
   }
   numberMap.Set(currentNodeNumber, position);
+  largest.Take(coords.x, coords.y, coords.z, 0, nodes->size());
   coordinates[0] = coords.x;
   coordinates[1] = coords.y;
   coordinates[2] = coords.z;

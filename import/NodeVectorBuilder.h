@@ -2,6 +2,7 @@
 
 #include "fe/CDenseMatrix.h"
 #include "fe/CNumberMap.h"
+#include "fe/LargestCoordinate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,8 @@ public:
   void ResolveNodes(std::vector<CNode*>& out, const std::vector<unsigned>& numbers) const;
 
   const CNumberMap* GetNumberMap() const { return &numberMap; }
+  // The largest coordinate of the nodes added, by record; the builder knows no lines.
+  const LargestCoordinate& GetLargestCoordinate() const { return largest; }
 
 private:
   std::vector<CNode*>* nodes;
@@ -75,4 +78,5 @@ private:
   CDenseMatrix coordinates;
   CNumberMap numberMap;
   std::size_t reserveLimit;
+  LargestCoordinate largest;
 };

@@ -83,6 +83,7 @@ bool baseMolecularModel::Read(std::istream& in, ReadStop& stop, RecordLayout& la
         field = "y";
         if (counted >> record.y)
         {
+          largestCoordinate.Take(record.x, record.y, 0.0, recordLine, atoms.size());
           atoms.push_back(record);
           if (layout.line == 0)
           {

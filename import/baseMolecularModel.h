@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fe/LargestCoordinate.h"
+
 #include <cstddef>
 #include <istream>
 #include <vector>
@@ -75,6 +77,8 @@ public:
   bool Read(std::istream& in, ReadStop& stop, RecordLayout& layout);
 
   std::vector<atom> atoms;
+  // Where Read met the atom coordinate of largest magnitude.
+  LargestCoordinate largestCoordinate;
 };
 
 } // namespace GLW

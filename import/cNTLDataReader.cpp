@@ -243,6 +243,8 @@ void cNTLDataReader::ReadNode()
     ThrowRepeatedID("node", ID, nodeLines[static_cast<std::size_t>(entry.first->second)],
                     headerLine);
   }
+  project->largestCoordinate.Take(coordinates(0, 0), coordinates(1, 0), coordinates(2, 0),
+                                  lineCounter, static_cast<std::size_t>(nodeCounter));
   auto node = std::make_unique<CNode>(coordinates);
   node->number = static_cast<unsigned>(nodeCounter);
   project->nodes.push_back(node.get());

@@ -376,7 +376,6 @@ struct OpenCase
   int fileType;
   QStringList nodesRow;
   QStringList elementsRow;
-  // The neutral file's nodes reach 1e100, too far apart for anything to show.
   bool drawable;
 };
 
@@ -385,7 +384,7 @@ TEST_F(MainWindowTest, EachFileTypeOpensThroughTheDialog)
   const std::vector<OpenCase> cases = {
       {"native/cube_uniaxial.txt", 0, {"Nodes", "8"}, {"Elements", "1"}, true},
       {"gmsh/tet_fields.msh", 1, {"Nodes", "45"}, {"Elements", "100"}, true},
-      {"patran/block_e16.out", 2, {"Nodes", "9"}, {"Elements", "2"}, false},
+      {"patran/unit_block.out", 2, {"Nodes", "9"}, {"Elements", "2"}, true},
   };
   for (const OpenCase& c : cases)
   {

@@ -1,0 +1,259 @@
+// Files whose coordinates the view cannot hold, opened through the window: each is refused with
+// a box that names the file, the value and its line, the scene keeps what it showed, and the
+// files opened after it draw. Pictures of each step are saved beside the test program.
+#include "Vtk/CVTKFemProjScene.h"
+#include "Vtk/cVtkFemViewObject.h"
+#include "Vtk/cVtkGlyph3D.h"
+#include "fe/CFEMProject1.h"
+#include "gui/cKorvanModelVTK.h"
+#include "gui/cKorvanVtkWindow.h"
+#include "gui/cVTKRendererControl.h"
+#include "import/baseMolecularModel.h"
+#include "tests/gui/ModalDriver.h"
+#include "tests/gui/WindowTestSupport.h"
+#include "tests/support/CoutCapture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
+
+std::string ReadText(const QString& path)
+{
+  std::ifstream in(QFile::encodeName(path).constData());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TestWindow : public cKorvanVtkWindow
+{
+public:
+  using cKorvanVtkWindow::UpdateModelView;
+};
+
+struct FarCase
+{
+  const char* name;
+  // A file of tests/data, or empty for `text`.
+  const char* file;
+  // The whole file when `file` is empty; else the first occurrence of `from` in the file is
+  // replaced by it.
+  const char* text;
+  const char* from;
+  // 0 native, 1 Gmsh, 2 Patran; -1 for molecules.
+  int fileType;
+  // What the box quotes of the value and where it stands.
+  const char* value;
+  const char* line;
+};
+
+void PrintTo(const FarCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+const FarCase FarCases[] = {
+    {"Molecules1e160", "", "1 1e160 0\n2 -1e160 0\n3 0 0\n", "", -1, "1e+160", "line 1"},
+    {"Molecules1e308", "", "1 0 0\n2 1e308 0\n3 0 -1e308\n", "", -1, "1e+308", "line 2"},
+    {"PatranBlock", "patran/block_e16.out", "", "", 2, "-1e+100", "line 15"},
+    {"NativeCube", "native/cube_uniaxial.txt", "1 1 -1e100\n", "1 1 1\n", 0, "-1e+100", "line 10"},
+    // Just past the bound, in a file gmsh wrote.
+    {"GmshBox", "gmsh/hex_box.msh", "7 1 1 2e11\n", "7 1 1 1\n", 1, "2e+11", "line 12"},
+};
+
+class FarCoordinatesWindowTest : public WindowTest<TestWindow, ::testing::TestWithParam<FarCase>>
+{
+protected:
+  int Open(const QString& path, int fileType, std::vector<ModalDriver::Handler> more = {})
+  {
+    std::vector<ModalDriver::Handler> handlers{
+        ChooseFile(path, fileType < 0 ? KeepFileType : fileType)};
+    handlers.insert(handlers.end(), more.begin(), more.end());
+    return RunAction(window.get(), fileType < 0 ? "&Load Molecules" : "Load FEM",
+                     std::move(handlers));
+  }
+
+  // The view as the window last drew it.
+  double Drawn(const QString& picture)
+  {
+    window->UpdateModelView();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->GetVtkWidget()->grab().save(picture));
+    return DrawnShare(window->GetVtkWidget());
+  }
+
+  // Reset Camera on the first row of the scene-object list that names an actor.
+  void ResetCameraOnRow(const QString& row)
+  {
+    auto* list = window->GetRendererControl()->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    const QList<QListWidgetItem*> items = list->findItems(row, Qt::MatchExactly);
+    ASSERT_FALSE(items.isEmpty()) << row.toStdString();
+    list->setCurrentItem(items.front());
+    for (QPushButton* button : window->GetRendererControl()->findChildren<QPushButton*>())
+    {
+      if (button->text() == "Reset Camera")
+      {
+        button->click();
+      }
+    }
+    QApplication::processEvents();
+  }
+};
+
+TEST_P(FarCoordinatesWindowTest, RefusedAndTheNextFilesDraw)
+{
+  const FarCase& c = GetParam();
+  CoutCapture quiet;
+  const QString shots = QStringLiteral("FarCoordinates_") + c.name;
+  const QString cube = DataDir + "/native/cube_uniaxial.txt";
+  const QString hexagon = DataDir + "/molecules/hexagon.atm";
+  ASSERT_EQ(Open(cube, 0), 0);
+  ASSERT_EQ(Open(hexagon, -1), 0);
+  const CFEMProject1* project = window->GetModel()->GetProject();
+  const GLW::baseMolecularModel* atoms = window->GetModel()->GetMolecularModel();
+  ASSERT_NE(project, nullptr);
+  ASSERT_NE(atoms, nullptr);
+  ASSERT_GT(Drawn(shots + "_before.png"), 0.01);
+
+  QString path = DataDir + "/" + c.file;
+  if (*c.text != '\0')
+  {
+    std::string text = c.text;
+    if (*c.file != '\0')
+    {
+      text = ReadText(path);
+      const std::size_t at = text.find(c.from);
+      ASSERT_NE(at, std::string::npos) << c.from;
+      text.replace(at, std::string(c.from).size(), c.text);
+    }
+    path = scratch.filePath(QStringLiteral("far_") + c.name);
+    WriteText(path, text);
+  }
+  BoxSeen seen;
+  ASSERT_EQ(Open(path, c.fileType, {ReadBox(&seen, {shots + "_box.png", {}, nullptr})}), 0);
+  const std::string text = seen.text.toStdString();
+  EXPECT_NE(text.find(QFile::encodeName(path).toStdString()), std::string::npos) << text;
+  EXPECT_NE(text.find(c.value), std::string::npos) << text;
+  EXPECT_NE(text.find(c.line), std::string::npos) << text;
+  EXPECT_EQ(window->GetModel()->GetProject(), project);
+  EXPECT_EQ(window->GetModel()->GetMolecularModel(), atoms);
+  EXPECT_GT(Drawn(shots + "_kept.png"), 0.01) << "the cube and the hexagon stay drawn";
+
+  ResetCameraOnRow("Molecule Set");
+  EXPECT_GT(Drawn(shots + "_reset.png"), 0.01);
+  ASSERT_EQ(Open(cube, 0), 0);
+  // The cube alone, without the hexagon's spheres around it.
+  vtkActor* spheres = window->GetScene()->GetMoleculeView()->GetActor();
+  spheres->SetVisibility(0);
+  // Framed with the hexagon it covers some 0.8% of the view; nothing drawn gives 0.
+  EXPECT_GT(Drawn(shots + "_cube.png"), 0.004) << "the cube is drawn";
+  spheres->SetVisibility(1);
+  ASSERT_EQ(Open(hexagon, -1), 0);
+  EXPECT_GT(Drawn(shots + "_hexagon.png"), 0.01) << "the hexagon is drawn";
+}
+
+// cube_uniaxial.txt with its unit cube grown by `scale`.
+std::string ScaledCube(const std::string& scale)
+{
+  std::string text = ReadText(DataDir + "/native/cube_uniaxial.txt");
+  const char* const corners[] = {"0 0 0", "1 0 0", "1 1 0", "0 1 0",
+                                 "0 0 1", "1 0 1", "1 1 1", "0 1 1"};
+  std::string unit = "8 nodes\n";
+  std::string scaled = "8 nodes\n";
+  for (const char* corner : corners)
+  {
+    unit += std::string(corner) + "\n";
+    for (const char* c = corner; *c != '\0'; ++c)
+    {
+      scaled += *c == '1' ? scale : std::string(1, *c);
+    }
+    scaled += "\n";
+  }
+  const std::size_t at = text.find(unit);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos)
+  {
+    text.replace(at, unit.size(), scaled);
+  }
+  // The loaded face moves with the cube.
+  const std::string face = "inplane z 1\n";
+  const std::size_t faceAt = text.find(face);
+  EXPECT_NE(faceAt, std::string::npos);
+  if (faceAt != std::string::npos)
+  {
+    text.replace(faceAt, face.size(), "inplane z " + scale + "\n");
+  }
+  return text;
+}
+
+using ViewLimitWindowTest = WindowTest<TestWindow>;
+
+// The limit itself is drawn: a cube as large as it opens without a box and shows lit.
+TEST_F(ViewLimitWindowTest, CubeAtTheLimitIsDrawn)
+{
+  CoutCapture quiet;
+  const QString path = scratch.filePath("cube_at_limit.txt");
+  WriteText(path, ScaledCube("1e11"));
+  // No box at all: neither a refusal nor a warning.
+  ASSERT_EQ(RunAction(window.get(), "Load FEM", {ChooseFile(path, 0)}), 0);
+  ASSERT_NE(window->GetModel()->GetProject(), nullptr);
+  window->UpdateModelView();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->GetVtkWidget()->grab().save("FarCoordinates_CubeAtTheLimit.png"));
+  EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.05);
+  // Lit, not black: past the limit the shader's normals overflow its floats.
+  const QImage view = window->GetVtkWidget()->grab().toImage();
+  const QColor centre = view.pixelColor(view.width() / 2, view.height() / 2);
+  EXPECT_GT(centre.red() + centre.green() + centre.blue(), 150)
+      << centre.red() << " " << centre.green() << " " << centre.blue();
+}
+
+// A camera that something else broke, as framing bounds of 1e160 did before such files were
+// refused, is mended before the next picture: the next file and the next reset draw.
+TEST_F(ViewLimitWindowTest, BrokenCameraIsMendedForTheNextFile)
+{
+  CoutCapture quiet;
+  ASSERT_EQ(
+      RunAction(window.get(), "&Load Molecules", {ChooseFile(DataDir + "/molecules/hexagon.atm")}),
+      0);
+  vtkRenderer* renderer = window->GetScene()->GetRenderer();
+  const double far[6] = {-1e160, 1e160, -1, 1, 0, 0};
+  renderer->ResetCamera(far);
+  double position[3];
+  renderer->GetActiveCamera()->GetPosition(position);
+  ASSERT_FALSE(std::isfinite(position[0] + position[1] + position[2]));
+
+  ASSERT_EQ(
+      RunAction(window.get(), "Load FEM", {ChooseFile(DataDir + "/native/cube_uniaxial.txt", 0)}),
+      0);
+  window->UpdateModelView();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->GetVtkWidget()->grab().save("FarCoordinates_MendedCamera.png"));
+  EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FarCoordinatesWindowTest, ::testing::ValuesIn(FarCases),
+                         [](const ::testing::TestParamInfo<FarCase>& info)
+                         { return std::string(info.param.name); });
+
+} // namespace
