@@ -1,7 +1,9 @@
 #include "gui/cKorvanVtkWindow.h"
 
+#include "Vtk/ArrowLengthFactor.h"
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cVtkFemViewObject.h"
+#include "Vtk/cVtkGlyph3D.h"
 #include "fe/CFEException.h"
 #include "gui/ErrorBoxText.h"
 #include "gui/FarCoordinateRefusal.h"
@@ -16,8 +18,10 @@
 #include <QDockWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkGlyph3D.h>
 
 #include <ctime>
 #include <exception>
@@ -140,6 +144,7 @@ void cKorvanVtkWindow::solve()
     try
     {
       scene->ShowDisplacements();
+      SayArrowFactor();
     }
     catch (const std::bad_alloc&)
     {
@@ -151,6 +156,20 @@ void cKorvanVtkWindow::solve()
     }
   }
   UpdateModelView();
+}
+
+void cKorvanVtkWindow::SayArrowFactor()
+{
+  // The arrows' row carries the factor too, but the list is narrow and cuts it off: the status
+  // line under the picture says it in full until the next message.
+  const double factor = scene->GetFemView()->GetArrows()->GetGlyphFilter()->GetScaleFactor();
+  const std::string suffix = ArrowFactorSuffix(factor);
+  // " x 160" says the factor as the arrows' row does.
+  const std::string times = suffix.empty() ? "" : suffix.substr(3);
+  statusBar()->showMessage(
+      times.empty() ? tr("Solved")
+                    : QString::fromStdString("Solved: the displacement arrows are drawn " + times +
+                                             " times their length, to be seen"));
 }
 
 void cKorvanVtkWindow::setImmediateMode(bool on)

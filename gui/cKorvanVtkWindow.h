@@ -41,6 +41,9 @@ protected:
   void loadMolecularData(const char* fileName, int fileType) override;
 
 private:
+  // Says in the status line by what factor the solve's arrows were lengthened.
+  void SayArrowFactor();
+
   cKorvanModelVTK* model;
   std::unique_ptr<new_version::CVTKFemProjScene> scene;
   vtkRenderer* renderer;

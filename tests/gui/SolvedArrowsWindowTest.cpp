@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkCamera.h>
@@ -79,6 +80,9 @@ TEST_F(SolvedArrowsWindowTest, SolvedCubeShowsItsArrowsAndTheirFactor)
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows.front()->text().toStdString(), "Displacement vector Arrows x 160");
   ASSERT_EQ(rows.front()->checkState(), Qt::Checked);
+  // The row is cut off in the narrow list; the status line under the picture says it whole.
+  EXPECT_EQ(window->statusBar()->currentMessage().toStdString(),
+            "Solved: the displacement arrows are drawn 160 times their length, to be seen");
 
   // The camera as the solve leaves it, looking down the load onto the top face, and turned so
   // that the arrows are seen from the side. Each view refresh rebuilds the list: its rows are
