@@ -2,6 +2,7 @@
 // of it: too short to see, they are lengthened until the longest reaches a tenth of the
 // diagonal; too long, shortened to half of it; in between, drawn at their true length.
 #include "Vtk/CVTKFemProjScene.h"
+#include "tests/Vtk/ListedActors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,22 +44,6 @@ const std::size_t LongestNode = 7;
 const std::size_t HalfNode = 6;
 const double Direction[3] = {0.6, 0.0, 0.8};
 const double FloatPrecision = 1e-6;
-
-std::vector<std::string> ListedActors(CVTKScene& scene)
-{
-  std::vector<std::string> names;
-  vtkActorCollection* actors = scene.GetRenderer()->GetActors();
-  actors->InitTraversal();
-  while (vtkActor* actor = actors->GetNextActor())
-  {
-    const std::string* name = scene.GetObjectName(actor);
-    if (name && !name->empty())
-    {
-      names.push_back(*name);
-    }
-  }
-  return names;
-}
 
 // The names the scene-object list shows that begin as the arrows' name.
 std::vector<std::string> ListedArrows(CVTKScene& scene)

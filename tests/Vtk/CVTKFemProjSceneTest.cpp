@@ -1,4 +1,5 @@
 #include "Vtk/CVTKFemProjScene.h"
+#include "tests/Vtk/ListedActors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,23 +115,6 @@ std::string NameOf(CVTKScene& scene, vtkObjectBase* object)
 {
   const std::string* name = scene.GetObjectName(object);
   return name ? *name : std::string("<unregistered>");
-}
-
-// The names of the renderer's actors that the scene-object list would show, in renderer order.
-std::vector<std::string> ListedActors(CVTKScene& scene)
-{
-  std::vector<std::string> names;
-  vtkActorCollection* actors = scene.GetRenderer()->GetActors();
-  actors->InitTraversal();
-  while (vtkActor* actor = actors->GetNextActor())
-  {
-    const std::string* name = scene.GetObjectName(actor);
-    if (name && !name->empty())
-    {
-      names.push_back(*name);
-    }
-  }
-  return names;
 }
 
 bool Listed(CVTKScene& scene, const std::string& name)
