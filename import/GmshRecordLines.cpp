@@ -382,6 +382,31 @@ const char* FindElementRecord(const char* body, const char* end, std::size_t ind
   return StartOfNextWord(p, end);
 }
 
+const char* FindDataLine(const char* first, const char* end, std::uint64_t numbers,
+                         std::uint32_t entity)
+{
+  const char* p = first;
+  for (;;)
+  {
+    const std::string_view number = NextWord(p, end);
+    if (number.empty())
+    {
+      return nullptr;
+    }
+    if (WordValue(number) == entity)
+    {
+      return number.data();
+    }
+    for (std::uint64_t word = 1; word < numbers; ++word)
+    {
+      if (NextWord(p, end).empty())
+      {
+        return nullptr;
+      }
+    }
+  }
+}
+
 std::string DescribeDataLine(std::string_view keyword, std::uint64_t values)
 {
   const std::string count = CountOf(values, "value", "values");

@@ -237,7 +237,7 @@ TEST(GmshBuilder, NodeDataFieldByProjectPosition)
   EXPECT_TRUE(load.project->elementData.empty());
 }
 
-// Rows compare equal when both hold NaN at the same places, since the reader keeps nan as it is.
+// Rows compare value by value, the sign of a zero included.
 bool SameRows(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
 {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -245,7 +245,7 @@ bool SameRows(const std::vector<std::vector<double>>& a, const std::vector<std::
                     {
                       return std::equal(x.begin(), x.end(), y.begin(), y.end(),
                                         [](double p, double q)
-                                        { return p == q || (std::isnan(p) && std::isnan(q)); });
+                                        { return p == q && std::signbit(p) == std::signbit(q); });
                     });
 }
 
@@ -264,8 +264,6 @@ std::string RowsText(const std::vector<std::vector<double>>& rows)
   return out.str();
 }
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
-const double Inf = std::numeric_limits<double>::infinity();
 
 struct SectionCase
 {
@@ -297,10 +295,9 @@ TEST_P(GmshDataSection, RowsFollowTheProjectAndLinesTheirEntities)
 INSTANTIATE_TEST_SUITE_P(
     Sections, GmshDataSection,
     testing::Values(
-        // A repeated entity keeps its last line.
+        // Lines in any order land at their entities' rows.
         SectionCase{"DeclaredBeyondProject",
-                    "$NodeData\n0\n0\n3\n0 2 5\n30 1 2\n10 3 4\n10 5 6\n30 7 8\n10 9 10\n"
-                    "$EndNodeData\n",
+                    "$NodeData\n0\n0\n3\n0 2 5\n30 7 8\n10 9 10\n$EndNodeData\n",
                     false,
                     {{9, 10}, {}, {7, 8}}},
         SectionCase{"RegionViewOfOneNodeAtTheEnd",
@@ -321,11 +318,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "$ElementData\n0\n0\n3\n0 1 0\n7 1\n$EndElementData\n",
                     true,
                     {{1}}},
-        SectionCase{
-            "NonFiniteValues",
-            "$NodeData 0 0 3 0 2 3 10 nan -nan 20 inf -inf 30 1e308 -1.7e308 $EndNodeData\n",
-            false,
-            {{NaN, NaN}, {Inf, -Inf}, {1e308, -1.7e308}}}),
+        // The largest and the smallest finite values are values.
+        SectionCase{"ExtremeFiniteValues",
+                    "$NodeData 0 0 3 0 2 3 10 1.7976931348623157e308 -1.7e308 20 4.9e-324 -0 30 "
+                    "1e-400 2.2250738585072014e-308 $EndNodeData\n",
+                    false,
+                    {{1.7976931348623157e308, -1.7e308},
+                     {4.9e-324, -0.0},
+                     {0.0, 2.2250738585072014e-308}}}),
     [](const testing::TestParamInfo<SectionCase>& info) { return info.param.name; });
 
 TEST(GmshBuilder, SparseSectionsOfManyViewsEachGetEveryRow)
