@@ -264,7 +264,6 @@ std::string RowsText(const std::vector<std::vector<double>>& rows)
   return out.str();
 }
 
-
 struct SectionCase
 {
   const char* name;
@@ -295,11 +294,6 @@ TEST_P(GmshDataSection, RowsFollowTheProjectAndLinesTheirEntities)
 INSTANTIATE_TEST_SUITE_P(
     Sections, GmshDataSection,
     testing::Values(
-        // Lines in any order land at their entities' rows.
-        SectionCase{"DeclaredBeyondProject",
-                    "$NodeData\n0\n0\n3\n0 2 5\n30 7 8\n10 9 10\n$EndNodeData\n",
-                    false,
-                    {{9, 10}, {}, {7, 8}}},
         SectionCase{"RegionViewOfOneNodeAtTheEnd",
                     "$NodeData\n1\n\"region\"\n0\n3\n0 1 1\n30 7\n$EndNodeData\n",
                     false,
@@ -523,20 +517,27 @@ TEST_P(GmshDataError, EndsLoadAndDropsOpenField)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, GmshDataError,
-    testing::Values(DataErrorCase{"UnknownNodeNumber",
-                                  "$NodeData\n0\n0\n3\n0 1 3\n10 1\n77 2\n$EndNodeData\n",
-                                  "Data line for an unknown node number :77"},
-                    DataErrorCase{"UnknownElementNumber",
-                                  "$ElementData\n0\n0\n3\n0 1 1\n10 1\n$EndElementData\n",
-                                  "Data line for an unknown element number :10"},
-                    DataErrorCase{"UnknownNodeNumberInRegionView",
-                                  "$NodeData\n0\n0\n3\n0 1 1\n20 1\n31 2\n$EndNodeData\n",
-                                  "Data line for an unknown node number :31"},
-                    DataErrorCase{"TwoIntegerTags", "$NodeData\n0\n0\n2\n0 1\n10 1\n$EndNodeData\n",
-                                  "Too few integer tags in a data section. Given :2 Expected : 3"},
-                    DataErrorCase{"NoIntegerTagsInElementNodeData",
-                                  "$ElementNodeData\n0\n0\n0\n$EndElementNodeData\n",
-                                  "Too few integer tags in a data section. Given :0 Expected : 3"}),
+    testing::Values( // Five lines over three nodes can only repeat one, which is refused at once.
+        DataErrorCase{"DeclaredBeyondProject",
+                      "$NodeData\n0\n0\n3\n0 2 5\n30 1 2\n10 3 4\n10 5 6\n30 7 "
+                      "8\n10 9 10\n$EndNodeData\n",
+                      "The node number 10 is given twice in the $NodeData section at "
+                      "line 14 of the file: on line 20 and on line 21. A data section "
+                      "gives each node one line of values; renumber one of the two, "
+                      "or delete the one that is not meant."},
+        DataErrorCase{"UnknownNodeNumber", "$NodeData\n0\n0\n3\n0 1 3\n10 1\n77 2\n$EndNodeData\n",
+                      "Data line for an unknown node number :77"},
+        DataErrorCase{"UnknownElementNumber",
+                      "$ElementData\n0\n0\n3\n0 1 1\n10 1\n$EndElementData\n",
+                      "Data line for an unknown element number :10"},
+        DataErrorCase{"UnknownNodeNumberInRegionView",
+                      "$NodeData\n0\n0\n3\n0 1 1\n20 1\n31 2\n$EndNodeData\n",
+                      "Data line for an unknown node number :31"},
+        DataErrorCase{"TwoIntegerTags", "$NodeData\n0\n0\n2\n0 1\n10 1\n$EndNodeData\n",
+                      "Too few integer tags in a data section. Given :2 Expected : 3"},
+        DataErrorCase{"NoIntegerTagsInElementNodeData",
+                      "$ElementNodeData\n0\n0\n0\n$EndElementNodeData\n",
+                      "Too few integer tags in a data section. Given :0 Expected : 3"}),
     [](const testing::TestParamInfo<DataErrorCase>& info) { return info.param.name; });
 
 TEST(GmshBuilder, DataCallsWithoutFieldChangeNothing)
