@@ -22,6 +22,13 @@ std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b)
 }
 } // namespace
 
+RepeatedDataEntity::RepeatedDataEntity(const char* kind, std::uint32_t number)
+    : std::runtime_error("The " + std::string(kind) + " number " + std::to_string(number) +
+                         " is given twice"),
+      kind(kind), number(number)
+{
+}
+
 DataFieldBuilder::DataFieldBuilder(std::vector<CDataField*>* nodeFields,
                                    std::vector<CDataField*>* elementFields,
                                    const CNumberMap* nodeMap, const CNumberMap* elementMap,
@@ -119,6 +126,7 @@ void DataFieldBuilder::SetEntity(unsigned number)
                              " number :" + std::to_string(number));
   }
   currentRow = static_cast<std::uint32_t>(position);
+  currentNumber = number;
 }
 
 void DataFieldBuilder::SetValues(const std::vector<double>& values)
@@ -127,9 +135,15 @@ void DataFieldBuilder::SetValues(const std::vector<double>& values)
   {
     return;
   }
-  // A second line for the same entity replaces the first, as a later record of a node does:
-  // the file's last word on an entity counts.
-  currentField->values[currentRow].assign(values.begin(), values.end());
+  // A second line for one entity would take its row in silence and leave the entity it was
+  // meant for without values. A line of no values leaves its row empty and cannot be told from
+  // none, but then two lines change nothing either.
+  std::vector<double>& row = currentField->values[currentRow];
+  if (!row.empty())
+  {
+    throw RepeatedDataEntity(currentMap == elementMap ? "element" : "node", currentNumber);
+  }
+  row.assign(values.begin(), values.end());
 }
 
 void DataFieldBuilder::EndNodeField()

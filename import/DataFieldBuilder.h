@@ -5,12 +5,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 class CDataField;
 class CFiniteElement;
 class CNode;
+
+// A node or element given a second data line in one section; what() is the builder's own text.
+// The reader finds the two lines, which the builder does not know.
+class RepeatedDataEntity : public std::runtime_error
+{
+public:
+  RepeatedDataEntity(const char* kind, std::uint32_t number);
+
+  // "node" or "element".
+  const char* GetKind() const { return kind; }
+  std::uint32_t GetNumber() const { return number; }
+
+private:
+  const char* kind;
+  std::uint32_t number;
+};
 
 // Turns the node-data and element-data sections of a Gmsh file into data fields. A node field
 // has one row per node of the project and an element field one per element, in list order;
@@ -38,6 +55,7 @@ public:
   void SetFieldCounts(const std::vector<int>& integers);
   // Throws std::runtime_error for a number that no record had.
   void SetEntity(unsigned number);
+  // Throws RepeatedDataEntity when the entity's row already holds the values of an earlier line.
   void SetValues(const std::vector<double>& values);
   void EndNodeField();
   void EndElementField();
@@ -61,6 +79,8 @@ private:
   CDataField* currentField = nullptr;
   const CNumberMap* currentMap = nullptr;
   std::uint32_t currentRow = 0;
+  // The file number of the entity of currentRow.
+  std::uint32_t currentNumber = 0;
   std::string name;
   std::uint32_t componentCount = 0;
   // Rows of the current field: the entities of the project's list the section is about.

@@ -135,105 +135,128 @@ std::optional<MisshapenRecordLine> Scan(const char* body, const char* stop, cons
   return std::nullopt;
 }
 
-// The records of a line from fields[from] on: one node record, and whole ones after it.
+// The records of a line from fields[from] on: one node record, and whole ones after it. A line
+// may hold any number of records, so they are walked in a loop, not by a call per record.
 std::optional<MisshapenRecordLine> CheckNodeLine(const std::vector<Field>& fields, std::size_t from,
                                                  const char* lineEnd)
 {
-  const std::size_t given = fields.size() - from;
-  std::uint32_t number = 0;
-  if (auto fault = CheckWhole(fields[from], NodeLayout, "node number", number))
+  const std::size_t total = fields.size() - from;
+  for (;; from += 4)
   {
-    return fault;
-  }
-  for (std::size_t i = 1; i < given && i < 4; ++i)
-  {
-    if (!ReadsAsReal(fields[from + i]))
+    const std::size_t given = fields.size() - from;
+    std::uint32_t number = 0;
+    if (auto fault = CheckWhole(fields[from], NodeLayout, "node number", number))
     {
-      return MisshapenRecordLine{fields[from + i].begin, NodeLayout};
+      return fault;
+    }
+    for (std::size_t i = 1; i < given && i < 4; ++i)
+    {
+      if (!ReadsAsReal(fields[from + i]))
+      {
+        return MisshapenRecordLine{fields[from + i].begin, NodeLayout};
+      }
+    }
+    if (given < 4)
+    {
+      return MisshapenRecordLine{lineEnd, std::string(NodeLayout) + "; this one ends after " +
+                                              CountOf(given - 1, "coordinate", "coordinates")};
+    }
+    if (given == 4)
+    {
+      return std::nullopt;
+    }
+    if (total % 4 != 0)
+    {
+      // The line ends in a part record whatever the records before it hold, so it is this
+      // record that holds numbers too many.
+      return MisshapenRecordLine{fields[from + 4].begin,
+                                 std::string(NodeLayout) + "; this one holds " +
+                                     std::to_string(given - 1) + " numbers after the node number"};
     }
   }
-  if (given < 4)
-  {
-    return MisshapenRecordLine{lineEnd, std::string(NodeLayout) + "; this one ends after " +
-                                            CountOf(given - 1, "coordinate", "coordinates")};
-  }
-  if (given == 4)
-  {
-    return std::nullopt;
-  }
-  std::optional<MisshapenRecordLine> rest = CheckNodeLine(fields, from + 4, lineEnd);
-  if (!rest || given % 4 == 0)
-  {
-    // Whole records after this one, or a fault inside one of them.
-    return rest;
-  }
-  return MisshapenRecordLine{fields[from + 4].begin, std::string(NodeLayout) + "; this one holds " +
-                                                         std::to_string(given - 1) +
-                                                         " numbers after the node number"};
 }
 
+// The records of a line from fields[from] on: one element record, and whole ones after it. A
+// fault in any record after the first is reported at the end of the first, with its reason: the
+// line holds numbers too many for it.
 std::optional<MisshapenRecordLine> CheckElementLine(const std::vector<Field>& fields,
                                                     std::size_t from, const char* lineEnd)
 {
-  const std::size_t given = fields.size() - from;
-  const char* const leading[] = {"element number", "element type", "tag count"};
-  std::uint32_t leadingValues[3] = {0, 0, 0};
-  for (std::size_t i = 0; i < given && i < 3; ++i)
+  const std::size_t first = from;
+  std::size_t second = 0;
+  std::string firstReason;
+  for (;;)
   {
-    if (auto fault = CheckWhole(fields[from + i], ElementLayout, leading[i], leadingValues[i]))
+    const std::size_t given = fields.size() - from;
+    const char* const leading[] = {"element number", "element type", "tag count"};
+    std::uint32_t leadingValues[3] = {0, 0, 0};
+    std::optional<MisshapenRecordLine> fault;
+    for (std::size_t i = 0; i < given && i < 3 && !fault; ++i)
     {
-      return fault;
+      fault = CheckWhole(fields[from + i], ElementLayout, leading[i], leadingValues[i]);
     }
-  }
-  if (given < 3)
-  {
-    return MisshapenRecordLine{lineEnd, ElementLayout};
-  }
-  const auto type = static_cast<int>(leadingValues[1]);
-  const std::uint32_t tagCount = leadingValues[2];
-  const GmshElementType* known = leadingValues[1] <= std::uint32_t(std::numeric_limits<int>::max())
-                                     ? FindGmshElementType(type)
-                                     : nullptr;
-  if (known == nullptr)
-  {
-    // The builder names an unknown type better, and where it stands.
-    return std::nullopt;
-  }
-  if (tagCount > given - 3)
-  {
-    return MisshapenRecordLine{fields[from + 2].begin,
-                               std::string(ElementLayout) + "; its tag count, " +
-                                   std::to_string(tagCount) +
-                                   ", asks for more numbers than the line holds after it (" +
-                                   std::to_string(given - 3) + ")"};
-  }
-  const std::size_t wanted = 3 + std::size_t(tagCount) + known->nodeCount;
-  const std::string reason = std::string(ElementLayout) + "; one of type " + std::to_string(type) +
-                             " (" + known->name + ") with " + std::to_string(tagCount) +
-                             " tags holds " + std::to_string(wanted) + " numbers, this one " +
-                             std::to_string(given);
-  for (std::size_t i = 3; i < given && i < wanted; ++i)
-  {
-    int tag = 0;
-    std::uint32_t node = 0;
-    auto fault = i < 3 + tagCount
-                     ? CheckWhole(fields[from + i], ElementLayout, "tag", tag)
-                     : CheckWhole(fields[from + i], ElementLayout, "node number", node);
+    if (!fault && given < 3)
+    {
+      fault = MisshapenRecordLine{lineEnd, ElementLayout};
+    }
+    const auto type = static_cast<int>(leadingValues[1]);
+    const std::uint32_t tagCount = leadingValues[2];
+    const GmshElementType* known =
+        fault || leadingValues[1] > std::uint32_t(std::numeric_limits<int>::max())
+            ? nullptr
+            : FindGmshElementType(type);
+    if (!fault && known == nullptr)
+    {
+      // The builder names an unknown type better, and where it stands.
+      return std::nullopt;
+    }
+    if (!fault && tagCount > given - 3)
+    {
+      fault = MisshapenRecordLine{fields[from + 2].begin,
+                                  std::string(ElementLayout) + "; its tag count, " +
+                                      std::to_string(tagCount) +
+                                      ", asks for more numbers than the line holds after it (" +
+                                      std::to_string(given - 3) + ")"};
+    }
+    const std::size_t wanted = fault ? 0 : 3 + std::size_t(tagCount) + known->nodeCount;
+    for (std::size_t i = 3; !fault && i < given && i < wanted; ++i)
+    {
+      int tag = 0;
+      std::uint32_t node = 0;
+      fault = i < 3 + tagCount ? CheckWhole(fields[from + i], ElementLayout, "tag", tag)
+                               : CheckWhole(fields[from + i], ElementLayout, "node number", node);
+    }
+    // Only the first record's reason is ever shown, so only it is written out.
+    const std::string reason =
+        !fault && from == first
+            ? std::string(ElementLayout) + "; one of type " + std::to_string(type) + " (" +
+                  known->name + ") with " + std::to_string(tagCount) + " tags holds " +
+                  std::to_string(wanted) + " numbers, this one " + std::to_string(given)
+            : std::string();
+    if (!fault && given < wanted)
+    {
+      fault = MisshapenRecordLine{lineEnd, reason};
+    }
     if (fault)
     {
-      return fault;
+      if (from == first)
+      {
+        return fault;
+      }
+      // What follows the first record on its line is no whole record: numbers too many.
+      return MisshapenRecordLine{fields[second].begin, firstReason};
     }
+    if (given == wanted)
+    {
+      return std::nullopt;
+    }
+    if (from == first)
+    {
+      second = from + wanted;
+      firstReason = reason;
+    }
+    from += wanted;
   }
-  if (given < wanted)
-  {
-    return MisshapenRecordLine{lineEnd, reason};
-  }
-  if (given > wanted && CheckElementLine(fields, from + wanted, lineEnd))
-  {
-    // What follows the record on its line is no whole record: numbers too many.
-    return MisshapenRecordLine{fields[from + wanted].begin, reason};
-  }
-  return std::nullopt;
 }
 
 std::optional<MisshapenRecordLine> CheckRecordLine(const char* body, const char* record,
@@ -357,6 +380,31 @@ const char* FindElementRecord(const char* body, const char* end, std::size_t ind
     }
   }
   return StartOfNextWord(p, end);
+}
+
+const char* FindDataLine(const char* first, const char* end, std::uint64_t numbers,
+                         std::uint32_t entity)
+{
+  const char* p = first;
+  for (;;)
+  {
+    const std::string_view number = NextWord(p, end);
+    if (number.empty())
+    {
+      return nullptr;
+    }
+    if (WordValue(number) == entity)
+    {
+      return number.data();
+    }
+    for (std::uint64_t word = 1; word < numbers; ++word)
+    {
+      if (NextWord(p, end).empty())
+      {
+        return nullptr;
+      }
+    }
+  }
 }
 
 std::string DescribeDataLine(std::string_view keyword, std::uint64_t values)

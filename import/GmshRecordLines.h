@@ -69,6 +69,11 @@ std::optional<MisshapenRecordLine> CheckElementRecordLine(const char* body, cons
 const char* FindNodeRecord(const char* body, const char* end, std::size_t index);
 const char* FindElementRecord(const char* body, const char* end, std::size_t index);
 
+// Where the first data line of `numbers` numbers each (the entity number and its values) for
+// `entity` begins, reading the lines from `first` on as the grammar reads them; null when none.
+const char* FindDataLine(const char* first, const char* end, std::uint64_t numbers,
+                         std::uint32_t entity);
+
 // "a $NodeData line holds the node number and its 3 values", for the section whose keyword is
 // given; an element-node line holds its node count too.
 std::string DescribeDataLine(std::string_view keyword, std::uint64_t values);

@@ -66,6 +66,17 @@ std::string DescribeRepeatedNumber(const std::string& builderText, const char* k
          " a number of its own; renumber one of the two, or delete the one that is not meant.";
 }
 
+std::string DescribeRepeatedDataLine(const std::string& builderText, const char* kind,
+                                     std::string_view keyword, const std::string& fileName,
+                                     unsigned sectionLine, unsigned firstLine, unsigned line)
+{
+  const std::string first = firstLine > 0 ? "on line " + std::to_string(firstLine) + " and " : "";
+  return builderText + " in the " + std::string(keyword) + " section at line " +
+         std::to_string(sectionLine) + " of " + NameOfInput(fileName) + ": " + first + "on line " +
+         std::to_string(line) + ". A data section gives each " + kind +
+         " one line of values; renumber one of the two, or delete the one that is not meant.";
+}
+
 std::string NameRecordPlace(const std::string& text, const std::string& fileName, unsigned line)
 {
   return text + " (" + NameOfInput(fileName) +

@@ -21,6 +21,13 @@ std::string DescribeElementTypeRefusal(const std::string& builderText, const std
 std::string DescribeRepeatedNumber(const std::string& builderText, const char* kind,
                                    const std::string& fileName, unsigned firstLine, unsigned line);
 
+// A node or element given two data lines in one section: builderText is the builder's own text,
+// which leads; keyword (such as "$NodeData") and sectionLine name the section, firstLine and line
+// are the lines where the two data lines begin (0 when not found).
+std::string DescribeRepeatedDataLine(const std::string& builderText, const char* kind,
+                                     std::string_view keyword, const std::string& fileName,
+                                     unsigned sectionLine, unsigned firstLine, unsigned line);
+
 // Any other refusal of a record: the text, then the file and the record's line (none for 0).
 std::string NameRecordPlace(const std::string& text, const std::string& fileName, unsigned line);
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <iomanip>
 #include <sstream>
@@ -306,6 +307,10 @@ void DataSectionsGrammar::SetFieldCounts(const std::vector<int>& integers)
 
 void DataSectionsGrammar::BeginDataLine()
 {
+  if (tally.given == 0)
+  {
+    firstDataLine = recordStart;
+  }
   lineValueCount = builder->GetComponentCount();
   valuesRead = 0;
   keepValues = true;
@@ -335,6 +340,16 @@ void DataSectionsGrammar::AddValue(const boost::iterator_range<const char*>& tex
   ++valuesRead;
   if (keepValues)
   {
+    // A value that is not finite drops the faces at its node from the drawn surface and leaves
+    // the colour scale without bounds, so it is refused where it stands, as a coordinate is.
+    if (!std::isfinite(lastValue))
+    {
+      throw MisshapenRecord(
+          {text.begin(), DescribeDataLine(counts->WordAt(tally.at), lineValueCount) + "; '" +
+                             QuoteForMessage(counts->WordAt(text.begin())) +
+                             "' is not finite: a value is a number within the range of a "
+                             "double"});
+    }
     values.push_back(lastValue);
   }
 }

@@ -149,6 +149,8 @@ public:
   const char* GetOpenSection() const { return openSection; }
   // Whether a data line stopped at the end of the input, short of its values.
   bool IsLineCutByEndOfInput() const { return lineCut; }
+  // Where the first data line of the section being read began; null before it.
+  const char* GetFirstDataLine() const { return firstDataLine; }
 
 private:
   using Iterator = MeshGrammar::Iterator;
@@ -211,6 +213,7 @@ private:
   DataFieldBuilder* builder;
   const char* recordStart = nullptr;
   const char* openSection = nullptr;
+  const char* firstDataLine = nullptr;
   bool lineCut = false;
   MeshSectionCounts* counts;
   // The count of the tag list being read.

@@ -100,6 +100,11 @@ bool IsMoleculeRecord(const std::string& line)
 
 int LookAlikeFileType(std::string_view firstLine)
 {
+  // Editors on Windows begin a text file with a byte-order mark; what follows it is the line.
+  if (firstLine.substr(0, 3) == "\xEF\xBB\xBF")
+  {
+    firstLine.remove_prefix(3);
+  }
   if (firstLine.substr(0, 11) == "$MeshFormat")
   {
     return GmshFileType;

@@ -8,7 +8,7 @@
 
 // The model file type (ModelFileType) a file whose first line that is plainly is: "$MeshFormat"
 // a Gmsh mesh, the keyword "title" a native model, a header card of integers beginning with 25
-// a Patran neutral file. -1 for any other line.
+// a Patran neutral file. -1 for any other line. A byte-order mark before the line is passed over.
 int LookAlikeFileType(std::string_view firstLine);
 
 // Empty unless the file, read as fileType and refused, is a regular file whose first non-blank

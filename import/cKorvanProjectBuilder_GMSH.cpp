@@ -172,6 +172,20 @@ std::string DescribeRepeat(const RepeatedRecordNumber& repeated, const MeshFileG
                                 LineOf(begin, end, first),
                                 LineOf(begin, end, grammar.GetRecordStart()));
 }
+// Where the two data lines of a repeated entity begin, and the section that holds them.
+std::string DescribeRepeat(const RepeatedDataEntity& repeated, const MeshFileGrammar& grammar,
+                           const MeshSectionCounts& counts, unsigned components, const char* begin,
+                           const char* end, const std::string& fileName)
+{
+  const DataSectionsGrammar& data = grammar.GetDataGrammar();
+  const char* const section = data.GetOpenSection();
+  // Only the error finds the first line again, so reading stays one pass.
+  const char* const first = FindDataLine(data.GetFirstDataLine(), end,
+                                         std::uint64_t(components) + 1, repeated.GetNumber());
+  return DescribeRepeatedDataLine(repeated.what(), repeated.GetKind(), counts.WordAt(section),
+                                  fileName, LineOf(begin, end, section), LineOf(begin, end, first),
+                                  LineOf(begin, end, grammar.GetRecordStart()));
+}
 } // namespace
 
 cKorvanProjectBuilder_GMSH::cKorvanProjectBuilder_GMSH()
@@ -202,7 +216,11 @@ void cKorvanProjectBuilder_GMSH::ThrowMisshapenLineBefore(const MeshFileGrammar&
 void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
 {
   const InputText text(in);
-  const char* const begin = text.Begin();
+  // A byte-order mark is read past: gmsh and editors on Windows write one, and a user reads a
+  // file that begins with it as the text after it. Lines and columns count from after it, as
+  // such an editor shows them.
+  const bool marked = text.Size() >= 3 && std::memcmp(text.Begin(), "\xEF\xBB\xBF", 3) == 0;
+  const char* const begin = text.Begin() + (marked ? 3 : 0);
   const char* const end = text.End();
   nodeBuilder->LimitToInput(text.Size());
   elementBuilder->LimitToInput(text.Size());
@@ -261,6 +279,14 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
     // Shifted records take numbers that are not theirs.
     ThrowMisshapenLineBefore(grammar, begin, end);
     throw std::runtime_error(DescribeRepeat(repeated, grammar, begin, end, GetFileName()));
+  }
+  catch (const RepeatedDataEntity& repeated)
+  {
+    const std::string text =
+        DescribeRepeat(repeated, grammar, counts, dataFieldBuilder->GetComponentCount(), begin, end,
+                       GetFileName());
+    dataFieldBuilder->DiscardOpenField();
+    throw std::runtime_error(text);
   }
   catch (const CountRefusal&)
   {

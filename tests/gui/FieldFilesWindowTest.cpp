@@ -1,6 +1,7 @@
-// Gmsh files with data fields as real ones carry them (a view on one region, nan, infinities,
-// values near the double limits, sparse sections) opened in the main window: each shows its
-// model, VTK prints nothing, and the window stays up. Screenshots go beside the test program.
+// Gmsh files with data fields as real ones carry them (a view on one region, values near the
+// double limits, sparse sections, a byte-order mark before the header) opened in the main window:
+// each shows its model, VTK prints nothing, and the window stays up. Values that are not finite
+// are refused (GmshFaultsWindowTest). Screenshots go beside the test program.
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cScalarField.h"
 #include "Vtk/cVtkFemViewObject.h"
@@ -108,24 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // gmsh's own view on one of two volumes.
         FileCase{"partial_view", [] { return ReadData("tet_region.msh"); }},
-        FileCase{"nan_values",
-                 [] {
-                   return Mesh() + NodeView(1, 45,
-                                            [](unsigned n)
-                                            { return n % 3 ? std::to_string(n) : "nan"; });
-                 }},
-        FileCase{"all_nan",
-                 [] { return Mesh() + NodeView(1, 45, [](unsigned) { return "nan"; }); }},
-        FileCase{"infinities",
-                 []
-                 {
-                   return Mesh() + NodeView(1, 45,
-                                            [](unsigned n) {
-                                              return n == 4   ? std::string("inf")
-                                                     : n == 9 ? std::string("-inf")
-                                                              : std::to_string(n);
-                                            });
-                 }},
+        // As editors on Windows save it.
+        FileCase{"byte_order_mark", [] { return "\xEF\xBB\xBF" + ReadData("tet_fields.msh"); }},
         FileCase{"near_double_limits",
                  [] {
                    return Mesh() +

@@ -237,7 +237,7 @@ TEST(GmshBuilder, NodeDataFieldByProjectPosition)
   EXPECT_TRUE(load.project->elementData.empty());
 }
 
-// Rows compare equal when both hold NaN at the same places, since the reader keeps nan as it is.
+// Rows compare value by value, the sign of a zero included.
 bool SameRows(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
 {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -245,7 +245,7 @@ bool SameRows(const std::vector<std::vector<double>>& a, const std::vector<std::
                     {
                       return std::equal(x.begin(), x.end(), y.begin(), y.end(),
                                         [](double p, double q)
-                                        { return p == q || (std::isnan(p) && std::isnan(q)); });
+                                        { return p == q && std::signbit(p) == std::signbit(q); });
                     });
 }
 
@@ -263,9 +263,6 @@ std::string RowsText(const std::vector<std::vector<double>>& rows)
   }
   return out.str();
 }
-
-const double NaN = std::numeric_limits<double>::quiet_NaN();
-const double Inf = std::numeric_limits<double>::infinity();
 
 struct SectionCase
 {
@@ -297,12 +294,6 @@ TEST_P(GmshDataSection, RowsFollowTheProjectAndLinesTheirEntities)
 INSTANTIATE_TEST_SUITE_P(
     Sections, GmshDataSection,
     testing::Values(
-        // A repeated entity keeps its last line.
-        SectionCase{"DeclaredBeyondProject",
-                    "$NodeData\n0\n0\n3\n0 2 5\n30 1 2\n10 3 4\n10 5 6\n30 7 8\n10 9 10\n"
-                    "$EndNodeData\n",
-                    false,
-                    {{9, 10}, {}, {7, 8}}},
         SectionCase{"RegionViewOfOneNodeAtTheEnd",
                     "$NodeData\n1\n\"region\"\n0\n3\n0 1 1\n30 7\n$EndNodeData\n",
                     false,
@@ -321,11 +312,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "$ElementData\n0\n0\n3\n0 1 0\n7 1\n$EndElementData\n",
                     true,
                     {{1}}},
-        SectionCase{
-            "NonFiniteValues",
-            "$NodeData 0 0 3 0 2 3 10 nan -nan 20 inf -inf 30 1e308 -1.7e308 $EndNodeData\n",
-            false,
-            {{NaN, NaN}, {Inf, -Inf}, {1e308, -1.7e308}}}),
+        // The largest and the smallest finite values are values.
+        SectionCase{"ExtremeFiniteValues",
+                    "$NodeData 0 0 3 0 2 3 10 1.7976931348623157e308 -1.7e308 20 4.9e-324 -0 30 "
+                    "1e-400 2.2250738585072014e-308 $EndNodeData\n",
+                    false,
+                    {{1.7976931348623157e308, -1.7e308},
+                     {4.9e-324, -0.0},
+                     {0.0, 2.2250738585072014e-308}}}),
     [](const testing::TestParamInfo<SectionCase>& info) { return info.param.name; });
 
 TEST(GmshBuilder, SparseSectionsOfManyViewsEachGetEveryRow)
@@ -523,20 +517,27 @@ TEST_P(GmshDataError, EndsLoadAndDropsOpenField)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, GmshDataError,
-    testing::Values(DataErrorCase{"UnknownNodeNumber",
-                                  "$NodeData\n0\n0\n3\n0 1 3\n10 1\n77 2\n$EndNodeData\n",
-                                  "Data line for an unknown node number :77"},
-                    DataErrorCase{"UnknownElementNumber",
-                                  "$ElementData\n0\n0\n3\n0 1 1\n10 1\n$EndElementData\n",
-                                  "Data line for an unknown element number :10"},
-                    DataErrorCase{"UnknownNodeNumberInRegionView",
-                                  "$NodeData\n0\n0\n3\n0 1 1\n20 1\n31 2\n$EndNodeData\n",
-                                  "Data line for an unknown node number :31"},
-                    DataErrorCase{"TwoIntegerTags", "$NodeData\n0\n0\n2\n0 1\n10 1\n$EndNodeData\n",
-                                  "Too few integer tags in a data section. Given :2 Expected : 3"},
-                    DataErrorCase{"NoIntegerTagsInElementNodeData",
-                                  "$ElementNodeData\n0\n0\n0\n$EndElementNodeData\n",
-                                  "Too few integer tags in a data section. Given :0 Expected : 3"}),
+    testing::Values( // Five lines over three nodes can only repeat one, which is refused at once.
+        DataErrorCase{"DeclaredBeyondProject",
+                      "$NodeData\n0\n0\n3\n0 2 5\n30 1 2\n10 3 4\n10 5 6\n30 7 "
+                      "8\n10 9 10\n$EndNodeData\n",
+                      "The node number 10 is given twice in the $NodeData section at "
+                      "line 14 of the file: on line 20 and on line 21. A data section "
+                      "gives each node one line of values; renumber one of the two, "
+                      "or delete the one that is not meant."},
+        DataErrorCase{"UnknownNodeNumber", "$NodeData\n0\n0\n3\n0 1 3\n10 1\n77 2\n$EndNodeData\n",
+                      "Data line for an unknown node number :77"},
+        DataErrorCase{"UnknownElementNumber",
+                      "$ElementData\n0\n0\n3\n0 1 1\n10 1\n$EndElementData\n",
+                      "Data line for an unknown element number :10"},
+        DataErrorCase{"UnknownNodeNumberInRegionView",
+                      "$NodeData\n0\n0\n3\n0 1 1\n20 1\n31 2\n$EndNodeData\n",
+                      "Data line for an unknown node number :31"},
+        DataErrorCase{"TwoIntegerTags", "$NodeData\n0\n0\n2\n0 1\n10 1\n$EndNodeData\n",
+                      "Too few integer tags in a data section. Given :2 Expected : 3"},
+        DataErrorCase{"NoIntegerTagsInElementNodeData",
+                      "$ElementNodeData\n0\n0\n0\n$EndElementNodeData\n",
+                      "Too few integer tags in a data section. Given :0 Expected : 3"}),
     [](const testing::TestParamInfo<DataErrorCase>& info) { return info.param.name; });
 
 TEST(GmshBuilder, DataCallsWithoutFieldChangeNothing)
