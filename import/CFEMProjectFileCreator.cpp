@@ -14,6 +14,7 @@
 #include "fe/MessageText.h"
 #include "fe/ModelFilePlaces.h"
 #include "fe/ParseIndexList.h"
+#include "import/ByteOrderMark.h"
 #include "import/DecimalNumber.h"
 #include "import/LineCountingBuffer.h"
 #include "logging/Logger.h"
@@ -1260,6 +1261,7 @@ private:
 
 void CFEMProjectFileCreator::Read(std::istream& in)
 {
+  SkipByteOrderMark(in);
   LineCountingBuffer lines(in.rdbuf());
   std::istream counted(&lines);
   NativeFormatReader reader(counted, lines, *project, GetFileName());

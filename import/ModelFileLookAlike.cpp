@@ -1,5 +1,7 @@
 #include "import/ModelFileLookAlike.h"
 
+#include "import/ByteOrderMark.h"
+
 #include "fe/MessageText.h"
 #include "import/CreateFileCreator.h"
 
@@ -59,10 +61,7 @@ std::string FirstLine(const std::string& fileName)
   std::string start(LookedAt, '\0');
   in.read(start.data(), std::streamsize(start.size()));
   start.resize(static_cast<std::size_t>(in.gcount()));
-  if (start.compare(0, 3, "\xEF\xBB\xBF") == 0)
-  {
-    start.erase(0, 3);
-  }
+  start = std::string(WithoutByteOrderMark(start));
   const std::size_t first = start.find_first_not_of(" \t\r\n\v\f");
   if (first == std::string::npos)
   {
@@ -100,11 +99,7 @@ bool IsMoleculeRecord(const std::string& line)
 
 int LookAlikeFileType(std::string_view firstLine)
 {
-  // Editors on Windows begin a text file with a byte-order mark; what follows it is the line.
-  if (firstLine.substr(0, 3) == "\xEF\xBB\xBF")
-  {
-    firstLine.remove_prefix(3);
-  }
+  firstLine = WithoutByteOrderMark(firstLine);
   if (firstLine.substr(0, 11) == "$MeshFormat")
   {
     return GmshFileType;

@@ -3,6 +3,7 @@
 #include "fe/CFEMProject1.h"
 #include "fe/CHugePageAllocator.h"
 #include "fe/MessageText.h"
+#include "import/ByteOrderMark.h"
 #include "import/DataFieldBuilder.h"
 #include "import/ElementVectorBuilder.h"
 #include "import/GmshRecordLines.h"
@@ -216,12 +217,10 @@ void cKorvanProjectBuilder_GMSH::ThrowMisshapenLineBefore(const MeshFileGrammar&
 void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
 {
   const InputText text(in);
-  // A byte-order mark is read past: gmsh and editors on Windows write one, and a user reads a
-  // file that begins with it as the text after it. Lines and columns count from after it, as
-  // such an editor shows them.
-  const bool marked = text.Size() >= 3 && std::memcmp(text.Begin(), "\xEF\xBB\xBF", 3) == 0;
-  const char* const begin = text.Begin() + (marked ? 3 : 0);
+  // Columns count from after a byte-order mark too.
   const char* const end = text.End();
+  const char* const begin =
+      end - WithoutByteOrderMark(std::string_view(text.Begin(), text.Size())).size();
   nodeBuilder->LimitToInput(text.Size());
   elementBuilder->LimitToInput(text.Size());
 

@@ -7,6 +7,7 @@
 #include "fe/CShapeFunctions.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "fe/MessageText.h"
+#include "import/ByteOrderMark.h"
 #include "import/GmshRefusals.h"
 #include "logging/Logger.h"
 
@@ -141,6 +142,7 @@ void cNTLDataReader::SkipCards(long long count)
 
 void cNTLDataReader::Read(std::istream& in)
 {
+  SkipByteOrderMark(in);
   input = &in;
   lines.emplace(in);
   if (ReadPacketHeader() != 0)
