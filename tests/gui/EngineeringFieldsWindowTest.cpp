@@ -12,6 +12,7 @@
 #include "gui/cKorvanVtkWindow.h"
 #include "import/CreateFileCreator.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 
 #include <QApplication>
@@ -37,15 +38,7 @@
 namespace
 {
 
-class EngineeringFieldsWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::loadFemData;
-  using cKorvanVtkWindow::solve;
-  using cKorvanVtkWindow::UpdateModelView;
-};
-
-class EngineeringFieldsWindowTest : public WindowTest<EngineeringFieldsWindow>
+class EngineeringFieldsWindowTest : public WindowTest<TestWindow>
 {
 protected:
   void Open(const std::string& file, int fileType)

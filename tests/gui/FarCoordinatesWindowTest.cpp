@@ -10,6 +10,7 @@
 #include "gui/cVTKRendererControl.h"
 #include "import/baseMolecularModel.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
 
@@ -43,12 +44,6 @@ std::string ReadText(const QString& path)
   text << in.rdbuf();
   return text.str();
 }
-
-class TestWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::UpdateModelView;
-};
 
 struct FarCase
 {

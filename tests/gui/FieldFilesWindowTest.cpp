@@ -9,6 +9,7 @@
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cKorvanVtkWindow.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 
 #include <QApplication>
@@ -29,13 +30,6 @@
 
 namespace
 {
-
-class FieldFilesWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::loadFemData;
-  using cKorvanVtkWindow::UpdateModelView;
-};
 
 std::string ReadData(const std::string& name)
 {
@@ -78,7 +72,7 @@ void PrintTo(const FileCase& c, std::ostream* out)
   *out << c.name;
 }
 
-using FieldFilesWindowTest = WindowTest<FieldFilesWindow, ::testing::TestWithParam<FileCase>>;
+using FieldFilesWindowTest = WindowTest<TestWindow, ::testing::TestWithParam<FileCase>>;
 
 TEST_P(FieldFilesWindowTest, OpensShowingTheModelWithoutVtkOutput)
 {

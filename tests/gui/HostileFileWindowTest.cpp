@@ -9,6 +9,7 @@
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cKorvanVtkWindow.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
 
@@ -49,12 +50,6 @@ std::string PatranCubeCutShort()
   }
   return text + PatranHeader(2, 1, 8, 2) + "8 0 0 0 0.0 0.0 0.0\n1 2 3 4 5 6 7 8\n";
 }
-
-class TestWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::UpdateModelView;
-};
 
 class HostileFileWindowTest : public WindowTest<TestWindow>
 {

@@ -18,6 +18,7 @@
 #include "gui/cVTKRendererControl.h"
 #include "import/baseMolecularModel.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/TextLines.h"
@@ -72,15 +73,6 @@ namespace
 {
 
 const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
-
-// Exposes the window's load operations, which the menu reaches only through the dialog.
-class TestWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::loadFemData;
-  using cKorvanVtkWindow::loadMolecularData;
-  using cKorvanVtkWindow::UpdateModelView;
-};
 
 ModalDriver::Handler ReadMessage(QString* text, QString* title = nullptr)
 {

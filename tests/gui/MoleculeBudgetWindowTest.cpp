@@ -7,6 +7,7 @@
 #include "import/baseMolecularModel.h"
 #include "tests/Vtk/CapturedVtkOutput.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/AddressSpaceCap.h"
 
@@ -38,12 +39,6 @@ namespace
 
 const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
 
-class MoleculeWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::UpdateModelView;
-};
-
 // Reads the box's text and keeps a picture of it before closing it.
 ModalDriver::Handler ReadMessage(QString* text, const QString& picture)
 {
@@ -64,7 +59,7 @@ struct RefusalCase
 };
 
 class MoleculeBudgetWindowTest
-    : public WindowTest<MoleculeWindow, ::testing::TestWithParam<RefusalCase>>
+    : public WindowTest<TestWindow, ::testing::TestWithParam<RefusalCase>>
 {
 protected:
   void TearDown() override { CMemoryBudget::SetBytes(0); }

@@ -11,6 +11,7 @@
 #include "gui/cKorvanVtkWindow.h"
 #include "import/baseMolecularModel.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/FifoWriter.h"
 
@@ -42,12 +43,6 @@ namespace
 {
 
 const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
-
-class TestWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::UpdateModelView;
-};
 
 // The atoms that reach the spheres of the molecule view in the renderer, one point each; null
 // without the view.

@@ -12,6 +12,7 @@
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cKorvanVtkWindow.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
 
@@ -30,12 +31,6 @@ namespace
 {
 
 constexpr int PatranTypeIndex = 2;
-
-class TestWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::UpdateModelView;
-};
 
 class PatranExampleWindowTest : public WindowTest<TestWindow>
 {

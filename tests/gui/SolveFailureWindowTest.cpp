@@ -14,6 +14,7 @@
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cKorvanVtkWindow.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/CoutCapture.h"
@@ -47,12 +48,6 @@ namespace
 {
 
 const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
-
-class TestWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::UpdateModelView;
-};
 
 struct SolveFailureCase
 {

@@ -5,6 +5,7 @@
 #include "Vtk/CVTKFemProjScene.h"
 #include "gui/cKorvanVtkWindow.h"
 #include "gui/cVTKRendererControl.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
 
@@ -26,12 +27,6 @@ namespace
 
 const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
 const QString ArrowsName = QStringLiteral("Displacement vector Arrows");
-
-class TestWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::UpdateModelView;
-};
 
 class SolvedArrowsWindowTest : public WindowTest<TestWindow>
 {

@@ -14,6 +14,7 @@
 #include "gui/cKorvanVtkWindow.h"
 #include "gui/cVTKRendererControl.h"
 #include "tests/gui/ModalDriver.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
 
@@ -34,12 +35,6 @@ namespace
 {
 
 const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
-
-class TestWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::UpdateModelView;
-};
 
 std::string ReadText(const QString& path)
 {

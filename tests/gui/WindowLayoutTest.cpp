@@ -5,6 +5,7 @@
 #include "gui/QtFEMProjPanel.h"
 #include "gui/QtMaterialEditor.h"
 #include "gui/cKorvanVtkWindow.h"
+#include "tests/gui/TestWindow.h"
 #include "tests/support/CoutCapture.h"
 
 #include <QApplication>
@@ -27,12 +28,6 @@ namespace
 {
 
 const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
-
-class LayoutWindow : public cKorvanVtkWindow
-{
-public:
-  using cKorvanVtkWindow::loadFemData;
-};
 
 struct WindowSize
 {
@@ -118,7 +113,7 @@ protected:
   void SetUp() override
   {
     const WindowSize& size = GetParam();
-    window = std::make_unique<LayoutWindow>();
+    window = std::make_unique<TestWindow>();
     // Held at the size as a screen of that size would hold it: a window manager does not let a
     // window grow past the screen to meet its layout's minimum.
     window->setFixedSize(size.width, size.height);
@@ -202,7 +197,7 @@ protected:
     EXPECT_TRUE(image.save(QString::fromStdString(name)));
   }
 
-  std::unique_ptr<LayoutWindow> window;
+  std::unique_ptr<TestWindow> window;
 };
 
 TEST_P(WindowLayoutTest, DocksDoNotOverlap)
