@@ -13,11 +13,17 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 deps:
 	@scripts/install-deps.sh
 
+# Two runs at once (make run from two terminals) would configure and build one folder together,
+# which neither CMake nor Ninja allows: each step takes the folder's lock, so one waits for the
+# other and then finds the work done.
+LOCK = flock $(1)/.korvan-build.lock
+
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVAN_WERROR=$(WERROR) > /dev/null
+	@mkdir -p $(BUILD_DIR)
+	@$(call LOCK,$(BUILD_DIR)) cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DKORVAN_WERROR=$(WERROR) > /dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@$(call LOCK,$(BUILD_DIR)) cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	@scripts/run-app.sh $(BUILD_DIR)
@@ -29,16 +35,18 @@ bench: build
 	@scripts/run-bench.sh $(BUILD_DIR)
 
 asan-test: deps
-	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BENCH=OFF \
-	  -DKORVAN_WERROR=$(WERROR) > /dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@mkdir -p $(ASAN_DIR)
+	@$(call LOCK,$(ASAN_DIR)) cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON \
+	  -DKORVAN_BENCH=OFF -DKORVAN_WERROR=$(WERROR) > /dev/null
+	@$(call LOCK,$(ASAN_DIR)) cmake --build $(ASAN_DIR) -j $(JOBS)
 	@scripts/run-tests.sh $(ASAN_DIR) -L sanitize
 
 # Only the programs that hold tests labelled "threads" are built.
 tsan-test: deps
-	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TSAN=ON -DKORVAN_BENCH=OFF \
-	  -DKORVAN_WERROR=$(WERROR) > /dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target threads_tests
+	@mkdir -p $(TSAN_DIR)
+	@$(call LOCK,$(TSAN_DIR)) cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_TSAN=ON \
+	  -DKORVAN_BENCH=OFF -DKORVAN_WERROR=$(WERROR) > /dev/null
+	@$(call LOCK,$(TSAN_DIR)) cmake --build $(TSAN_DIR) -j $(JOBS) --target threads_tests
 	@scripts/run-tests.sh $(TSAN_DIR) -L threads
 
 fuzz: deps

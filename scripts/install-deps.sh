@@ -12,6 +12,11 @@ packages=(
   clang-format
 )
 
+# Two set-ups at once (make run from two terminals on a fresh machine) would both call apt-get,
+# and the second would fail on its lock: the second waits here, then finds nothing missing.
+exec 9> "${TMPDIR:-/tmp}/korvan-install-deps-$(id -u).lock"
+flock 9
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
