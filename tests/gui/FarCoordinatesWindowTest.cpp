@@ -13,6 +13,7 @@
 #include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/FileText.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,10 +40,7 @@ const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
 
 std::string ReadText(const QString& path)
 {
-  std::ifstream in(QFile::encodeName(path).constData());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return FileText(QFile::encodeName(path).toStdString());
 }
 
 struct FarCase

@@ -11,6 +11,7 @@
 #include "tests/Vtk/CapturedVtkOutput.h"
 #include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/FileText.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,10 +34,7 @@ namespace
 
 std::string ReadData(const std::string& name)
 {
-  std::ifstream in(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return FileText(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
 }
 
 // The 45-node tetrahedral mesh of tet_fields.msh without its views.

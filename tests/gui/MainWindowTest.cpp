@@ -21,6 +21,7 @@
 #include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TextLines.h"
 
 #include <QAction>
@@ -91,10 +92,7 @@ ModalDriver::Handler ReadMessage(QString* text, QString* title = nullptr)
 
 std::string ReadText(const QString& path)
 {
-  std::ifstream in(QFile::encodeName(path).constData());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return FileText(QFile::encodeName(path).toStdString());
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to)

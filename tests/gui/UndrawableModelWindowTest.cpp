@@ -17,6 +17,7 @@
 #include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/FileText.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,10 +39,7 @@ const QString DataDir = QStringLiteral(KORVAN_TEST_DATA);
 
 std::string ReadText(const QString& path)
 {
-  std::ifstream in(QFile::encodeName(path).constData());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return FileText(QFile::encodeName(path).toStdString());
 }
 
 // The 20-node bar with an 8-node hexahedron over its first element's corners put first.

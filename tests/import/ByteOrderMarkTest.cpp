@@ -6,6 +6,7 @@
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/FileTree.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,6 @@
 
 namespace
 {
-std::string ReadWhole(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // What a load made, in enough detail to tell two loads apart: counts, title and every node.
 std::string Loaded(const std::string& path, int fileType)
 {
@@ -61,7 +56,7 @@ class ByteOrderMarkRead : public testing::TestWithParam<MarkedFile>
 // in each reader.
 TEST_P(ByteOrderMarkRead, LoadsAsWithoutIt)
 {
-  const std::string text = ReadWhole(std::string(KORVAN_TEST_DATA) + "/" + GetParam().file);
+  const std::string text = FileText(std::string(KORVAN_TEST_DATA) + "/" + GetParam().file);
   ASSERT_FALSE(text.empty());
   const FileTree tree;
   tree.Write("plain", text);

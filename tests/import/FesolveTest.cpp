@@ -8,6 +8,7 @@
 #include "tests/support/CappedRun.h"
 #include "tests/support/CoutCapture.h"
 #include "tests/support/FifoWriter.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -38,14 +39,6 @@ struct ProcessResult
   std::string err;
 };
 
-std::string Slurp(const std::string& path)
-{
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs a command line with standard output and standard error sent to files of their own.
 ProcessResult Execute(const std::string& command)
 {
@@ -58,8 +51,8 @@ ProcessResult Execute(const std::string& command)
   ProcessResult run;
   const int raw = std::system((command + " > " + outPath + " 2> " + errPath).c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = Slurp(outPath);
-  run.err = Slurp(errPath);
+  run.out = FileText(outPath);
+  run.err = FileText(errPath);
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return run;
@@ -303,7 +296,7 @@ public:
 
 std::string CubeText()
 {
-  return Slurp(Cube);
+  return FileText(Cube);
 }
 
 // What a native file reads but does not use is said on standard error, naming the file, and the
@@ -576,7 +569,7 @@ TEST_P(FesolvePipe, GivesWhatTheFileGives)
   const std::string fifoPath =
       testing::TempDir() + "fesolve_fifo_" + std::to_string(getpid()) + "_" + GetParam().name;
   {
-    FifoWriter fifo(fifoPath, Slurp(path));
+    FifoWriter fifo(fifoPath, FileText(path));
     const ProcessResult fromFifo = Execute(command + fifoPath);
     fifo.Finish();
     EXPECT_TRUE(fifo.Delivered());
@@ -749,7 +742,7 @@ TEST(Fesolve, MaterialGivenAgainIsWarnedOfWithBothLines)
   ScratchFolder folder;
   const std::string model = folder.path + "/beam.txt";
   ASSERT_EQ(Execute(std::string(GEN_BEAM_PATH) + " 2 1 1 " + model).status, 0);
-  const std::string once = Slurp(model);
+  const std::string once = FileText(model);
   const std::string material = "1 mattypes\nSolidIsotropic steel E 210000 nu 0.3\n";
   const std::size_t at = once.find(material);
   ASSERT_NE(at, std::string::npos);

@@ -9,6 +9,7 @@
 #include "import/ElementVectorBuilder.h"
 #include "import/NodeVectorBuilder.h"
 #include "tests/support/ChildPeakMemory.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -343,10 +344,7 @@ TEST(GmshBuilder, SparseSectionsOfManyViewsEachGetEveryRow)
 
 std::string ReadDataFile(const std::string& name)
 {
-  std::ifstream file(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return FileText(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
 }
 
 // 300 steps of a probe on nodes 5, 100 and 300 of a 346-node mesh, as gmsh writes them.

@@ -8,6 +8,7 @@
 #include "import/CreateFileCreator.h"
 #include "import/GmshElementTypes.h"
 #include "import/ModelFileLookAlike.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -279,12 +280,6 @@ INSTANTIATE_TEST_SUITE_P(
         LongLineCase{"ThreeTetrahedraTheLastAWord", true, 3, LineFault::WordInLastRecord}),
     [](const testing::TestParamInfo<LongLineCase>& info) { return std::string(info.param.name); });
 
-std::string ReadWhole(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // What a Gmsh load makes of a text, to compare two loads by.
 std::string Summary(const std::string& text)
 {
@@ -320,8 +315,8 @@ std::string Summary(const std::string& text)
 TEST(GmshByteOrderMark, IsReadPast)
 {
   const std::string texts[] = {
-      ReadWhole(KORVAN_TEST_DATA "/gmsh/tet_fields.msh"),
-      ReadWhole(KORVAN_TEST_DATA "/gmsh/hex_box.msh"),
+      FileText(KORVAN_TEST_DATA "/gmsh/tet_fields.msh"),
+      FileText(KORVAN_TEST_DATA "/gmsh/hex_box.msh"),
       "$MeshFormat 2.2 x 8\n",
       "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n1\n1 0 0\n$EndNodes\n",
   };
@@ -332,7 +327,7 @@ TEST(GmshByteOrderMark, IsReadPast)
     EXPECT_EQ(Summary(ByteOrderMark + text), plain) << text.substr(0, 40);
   }
   GmshLoad load;
-  load.Read(ByteOrderMark + ReadWhole(KORVAN_TEST_DATA "/gmsh/tet_fields.msh"));
+  load.Read(ByteOrderMark + FileText(KORVAN_TEST_DATA "/gmsh/tet_fields.msh"));
   EXPECT_FALSE(load.project->nodes.empty());
   EXPECT_FALSE(load.project->nodeData.empty());
 }
@@ -365,7 +360,7 @@ TEST(GmshByteOrderMark, FirstLineIsSeenThroughByTheHint)
   std::streambuf* const savedOut = std::cout.rdbuf(quiet.rdbuf());
   for (const Case& c : cases)
   {
-    const std::string text = ReadWhole(c.source);
+    const std::string text = FileText(c.source);
     ASSERT_FALSE(text.empty()) << c.source;
     std::ofstream(path, std::ios::binary) << ByteOrderMark << text;
     EXPECT_EQ(LookAlikeFileType(ByteOrderMark + text.substr(0, text.find('\n'))), c.fileType);

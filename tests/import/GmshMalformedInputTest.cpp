@@ -1,6 +1,7 @@
 #include "GmshTestSupport.h"
 
 #include "fe/CDataField.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@ namespace
 {
 std::string ReadFile(const std::string& name)
 {
-  std::ifstream file(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return FileText(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
 }
 
 // A load of malformed text may succeed or throw std::runtime_error, nothing else, and never

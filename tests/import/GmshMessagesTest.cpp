@@ -1,6 +1,7 @@
 #include "GmshTestSupport.h"
 
 #include "fe/CDataField.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,7 @@ const std::string ElementLayout = "an element line holds the element number, its
 
 std::string ReadDataFile(const std::string& name)
 {
-  std::ifstream file(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return FileText(std::string(KORVAN_TEST_DATA) + "/gmsh/" + name);
 }
 
 const std::string MegabyteWord(1000000, 'w');

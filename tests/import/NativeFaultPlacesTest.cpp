@@ -8,6 +8,7 @@
 #include "import/CFEMProjectCreator.h"
 #include "tests/import/NativeRead.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/FileText.h"
 #include "tests/support/FileTree.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,7 @@ std::string WithPath(std::string text, const std::string& path)
 
 std::string ReadData(const std::string& name)
 {
-  std::ifstream in(std::string(KORVAN_TEST_DATA "/native/") + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return FileText(std::string(KORVAN_TEST_DATA "/native/") + name);
 }
 
 // The 1-based line of the first occurrence of piece.

@@ -5,6 +5,7 @@
 #include "fe/CMaterialSolid.h"
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,6 @@ std::string Element(int id, int shape, int pid, const std::string& nodeIDs, int 
 {
   return Header(2, id, shape, 2) + std::to_string(count) + " 0 " + std::to_string(pid) +
          " 0 0.0 0.0 0.0\n" + nodeIDs + "\n";
-}
-
-std::string ReadFile(const std::string& name)
-{
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 const std::string TriangleNodes = Node(1, "0 0 0") + Node(2, "1 0 0") + Node(3, "0 1 0");
@@ -278,7 +273,7 @@ TEST_P(PatranLayoutTest, BothLayoutsReadTheSameModel)
 // the same line.
 TEST_P(PatranLayoutTest, CarriageReturnLineEndsReadAsLineFeed)
 {
-  const std::string text = ReadFile(DataDir + GetParam());
+  const std::string text = FileText(DataDir + GetParam());
   const auto lf = Load(text);
   for (const char* end : {"\r\n", "\r"})
   {
@@ -433,7 +428,7 @@ TEST_F(PatranReaderTest, UnsupportedPacketGoesToLogAndStatus)
 {
   const auto project = Load(Prelude(0, 0) + Header(6, 1, 0, 3) + "a 1\n  b\nc\n" +
                             Header(-4, 0, 0, 0) + Header(99, 0, 0, 1));
-  EXPECT_EQ(ReadFile("UnsupportedPkg.log"),
+  EXPECT_EQ(FileText("UnsupportedPkg.log"),
             Separator + "6 1 0 3 0 0 0 0 0\na 1\n  b\nc\n" + Separator + "-4 0 0 0 0 0 0 0 0\n");
   EXPECT_EQ(out.str(), "-status of NTL : There where unsupported package types :{-4, 6, } \n\n");
 }
@@ -442,7 +437,7 @@ TEST_F(PatranReaderTest, LaterLoadsAppendToTheLog)
 {
   Load(Prelude(0, 0) + Header(6, 1, 0, 1) + "first\n");
   Load(Prelude(0, 0) + Header(7, 2, 0, 1) + "second\n");
-  EXPECT_EQ(ReadFile("UnsupportedPkg.log"),
+  EXPECT_EQ(FileText("UnsupportedPkg.log"),
             Separator + "6 1 0 1 0 0 0 0 0\nfirst\n" + Separator + "7 2 0 1 0 0 0 0 0\nsecond\n");
 }
 
@@ -455,7 +450,7 @@ TEST_F(PatranReaderTest, FirstUnsupportedPacketOfTheRunTruncatesTheLog)
         std::ofstream("UnsupportedPkg.log") << "left from an earlier run\n";
         Load(Prelude(0, 0) + Header(6, 1, 0, 1) + "card\n");
         const bool truncated =
-            ReadFile("UnsupportedPkg.log") == Separator + "6 1 0 1 0 0 0 0 0\ncard\n";
+            FileText("UnsupportedPkg.log") == Separator + "6 1 0 1 0 0 0 0 0\ncard\n";
         // The child skips TearDown: leave no directory behind.
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(directory);
@@ -475,7 +470,7 @@ TEST_F(PatranReaderTest, CardLoopsStopAtTheEndOfTheInput)
                        "but should be 96 \n !!!\n ");
   // Only cards that were read are copied to the log.
   Load(Prelude(0, 0) + Header(8, 0, 0, huge) + "only card\n");
-  EXPECT_EQ(ReadFile("UnsupportedPkg.log"), Separator + "8 0 0 2147483647 0 0 0 0 0\nonly card\n");
+  EXPECT_EQ(FileText("UnsupportedPkg.log"), Separator + "8 0 0 2147483647 0 0 0 0 0\nonly card\n");
 }
 
 TEST_F(PatranReaderTest, SkippedPacketsLeaveNoTrace)
@@ -832,7 +827,7 @@ TEST_F(PatranReaderTest, LogThatCannotBeWrittenSafelyIsLeftAloneAndWarnedOf)
           {
             fault += "the FIFO was written to; ";
           }
-          if (std::filesystem::exists("target.txt") && ReadFile("target.txt") != "kept\n")
+          if (std::filesystem::exists("target.txt") && FileText("target.txt") != "kept\n")
           {
             fault += "the linked file was written; ";
           }

@@ -7,6 +7,7 @@
 #include "fe/CFEMProject1.h"
 #include "tests/import/FinishesBeforeAlarm.h"
 #include "tests/support/FifoWriter.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -151,14 +152,6 @@ TEST(WrongReader, OtherRefusalsAreLeftAsTheReaderGaveThem)
   }
   std::cout.rdbuf(savedOut);
   std::remove(path.c_str());
-}
-
-std::string FileText(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // What a reader says of text fed through a FIFO at path, read the way fesolve reads a pipe;

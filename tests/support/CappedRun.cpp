@@ -1,4 +1,5 @@
 #include "tests/support/CappedRun.h"
+#include "tests/support/FileText.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -46,14 +47,6 @@ std::vector<std::string> ChildEnvironment(std::size_t addressSpaceBytes)
                         "hard_rss_limit_mb=" + std::to_string(addressSpaceBytes >> 20));
   }
   return variables;
-}
-
-std::string Slurp(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::string TemporaryFile()
@@ -125,8 +118,8 @@ CappedRunResult RunCapped(const std::vector<std::string>& argv, std::size_t addr
     result.status = result.exited ? WEXITSTATUS(raw) : -1;
     result.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
   }
-  result.out = Slurp(outPath);
-  result.err = Slurp(errPath);
+  result.out = FileText(outPath);
+  result.err = FileText(errPath);
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return result;
