@@ -114,7 +114,11 @@ void CFiniteElementIsoparametric::CheckJacobian(const CDenseMatrix& J, double de
   if (!vanishes && !flips)
     return;
   std::ostringstream fault;
-  if (vanishes)
+  // Coordinates near the top of a double's range overflow the Jacobian: that is no fold.
+  if (!std::isfinite(det) || !std::isfinite(rows))
+    fault << "is too large for a double: its Jacobian determinant is " << det << " at "
+          << PointText(set, index) << "; scale its coordinates down";
+  else if (vanishes)
     fault << "is degenerate: its Jacobian determinant vanishes at " << PointText(set, index);
   else
     fault << "is twisted: its Jacobian determinant is " << det << " at " << PointText(set, index)

@@ -200,6 +200,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "FE exception:element 1 is degenerate: its Jacobian determinant vanishes at "
                  "integration point 0 \\(" +
                      Number + ", " + Number + ", " + Number + "\\)"},
+        // Corners of 1e120 and more: J's entries stay finite, their products do not.
+        FoldCase{"OverflowingHexahedron",
+                 "Lagrange3D_8",
+                 {{0, 0, 1},
+                  {1e120, 0, 1},
+                  {1e120, 1e120, 1},
+                  {0, 1e120, 1},
+                  {0, 0, 1e120},
+                  {1e120, 0, 1e120},
+                  {1e120, 1e120, 1e120},
+                  {0, 1e120, 1e120}},
+                 {},
+                 "FE exception:element 1 is too large for a double: its Jacobian determinant is "
+                 "(inf|nan) at integration point 0 \\(-0.57735, -0.57735, -0.57735\\); scale its "
+                 "coordinates down"},
         FoldCase{"FlatTetrahedron",
                  "Lagrange3D_4",
                  {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
