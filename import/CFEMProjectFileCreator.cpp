@@ -27,6 +27,7 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -222,6 +223,22 @@ private:
   {
     throw CFEException("bad number :" + QuoteForMessage(token) + " in section :" + current.keyword +
                        Where(token, tokenLine));
+  }
+
+  // A load or a prescribed displacement below the smallest normal double gives displacements
+  // that have lost their digits (they are subnormal, or flush to 0): refused, as such a modulus
+  // is. 0 stays 0.
+  void RefuseSubnormalValue(const std::string& name, double value, std::uint64_t line) const
+  {
+    if (value != 0.0 && std::fabs(value) < std::numeric_limits<double>::min())
+    {
+      std::ostringstream text;
+      text << "'" << QuoteForMessage(name) << " " << QuoteForMessage(token) << "'" << Place(line)
+           << " is below the smallest normal double (" << std::numeric_limits<double>::min()
+           << "), so the displacements it gives lose their digits: write 0, or scale the model's "
+              "units";
+      throw CFEException(text.str());
+    }
   }
 
   // A section with a declared count of records, as far as its errors need it.
@@ -829,6 +846,7 @@ private:
       {
         throw CFEException("unknown DOF subcommand :" + Quoted(subcommand, subcommandLine));
       }
+      RefuseSubnormalValue(subcommand, value, tokenLine);
       selected.clear();
       SelectByList(list, listLine, equationDOFs, selected, "DOF", "DOF",
                    "'" + QuoteForMessage(subcommand) + " " + QuoteForMessage(token) +
@@ -1047,6 +1065,7 @@ private:
         const bool support = dofName == "ux" || dofName == "uy" || dofName == "uz";
         if (IsOneOf(dofName, DOFLineWords))
         {
+          RefuseSubnormalValue(dofName, value, dofLine);
           places->values.push_back({dofName, value, support, dofLine});
           // A load of 0 lost on such a node changes nothing; a support there holds nothing.
           if (withoutDOFs > 0 && (support || value != 0.0))

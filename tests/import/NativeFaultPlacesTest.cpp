@@ -131,6 +131,10 @@ std::string Orthotropic(const std::string& constants)
 const std::string BeyondBounds = " is out of range (a modulus from 1e-100 to 1e100: beyond it the "
                                  "stiffness is not a finite, normal double)";
 
+const std::string Subnormal = " is below the smallest normal double (2.22507e-308), so the "
+                              "displacements it gives lose their digits: write 0, or scale the "
+                              "model's units";
+
 // The generated beam of 256 hexahedra with its one assignment naming elements 0 to 10.
 std::string BeamWithPartAssigned()
 {
@@ -289,6 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "FE exception:material 'steel': Gxy = 1e+101" + BeyondBounds +
                      ", at line 16 of the file %F"},
+        // A value below the smallest normal double, of a DOF line and of a gdof command.
+        FileCase{"LoadThatIsSubnormal",
+                 CubeWith("Pz -0.25", "Pz -1e-320"),
+                 {},
+                 "FE exception:'Pz -1e-320' at line 28 of the file %F" + Subnormal},
+        FileCase{"GlobalLoadThatIsSubnormal",
+                 CubeWith("0 gdof", "1 gdof\n14 loaded\n1e-320"),
+                 {},
+                 "FE exception:'loaded 1e-320' at line 21 of the file %F" + Subnormal},
+        FileCase{"LoadAtTheSmallestNormal", CubeWith("Pz -0.25", "Pz -2.3e-308"), {}, ""},
         FileCase{
             "ModulusAtTheBounds", CubeWithMaterial("SolidIsotropic steel E 1e100 nu 0.25"), {}, ""},
         // The one assignment leaves most of the beam's elements without a material.
