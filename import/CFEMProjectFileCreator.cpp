@@ -15,6 +15,7 @@
 #include "fe/ModelFilePlaces.h"
 #include "fe/ParseIndexList.h"
 #include "import/ByteOrderMark.h"
+#include "import/DOFConditions.h"
 #include "import/DecimalNumber.h"
 #include "import/LineCountingBuffer.h"
 #include "logging/Logger.h"
@@ -124,7 +125,7 @@ public:
   // `fileName` (empty for a stream without one) is named in the warnings.
   NativeFormatReader(std::istream& in, const LineCountingBuffer& lines, CFEMProject1& project,
                      const std::string& fileName)
-      : in(in), lines(lines), project(project), fileName(fileName)
+      : in(in), lines(lines), project(project), fileName(fileName), conditions(TheFile(fileName))
   {
   }
 
@@ -225,20 +226,45 @@ private:
                        Where(token, tokenLine));
   }
 
-  // A load or a prescribed displacement below the smallest normal double gives displacements
-  // that have lost their digits (they are subnormal, or flush to 0): refused, as such a modulus
-  // is. 0 stays 0.
-  void RefuseSubnormalValue(const std::string& name, double value, std::uint64_t line) const
+  // A number written as not 0 that a double holds as 0 (1e-400) or as a subnormal (1e-320)
+  // has lost its digits, and a solve with it gives a wrong answer without a word: refused at
+  // its line. `value` is the last token read; `quoted` gives the message's name of it, which is
+  // made only for the refusal. 0 written as 0 ("-0", "0e5") stays 0.
+  template <typename Quoted>
+  void RefuseUnderflow(double value, std::uint64_t line, const Quoted& quoted,
+                       const char* consequence) const
   {
-    if (value != 0.0 && std::fabs(value) < std::numeric_limits<double>::min())
+    if (std::fabs(value) >= std::numeric_limits<double>::min() ||
+        (value == 0.0 && IsWrittenZero(token)))
     {
-      std::ostringstream text;
-      text << "'" << QuoteForMessage(name) << " " << QuoteForMessage(token) << "'" << Place(line)
-           << " is below the smallest normal double (" << std::numeric_limits<double>::min()
-           << "), so the displacements it gives lose their digits: write 0, or scale the model's "
-              "units";
-      throw CFEException(text.str());
+      return;
     }
+    std::ostringstream text;
+    text << quoted() << Place(line) << " is below the smallest normal double ("
+         << std::numeric_limits<double>::min() << ")" << (value == 0.0 ? " and reads as 0" : "")
+         << ", so " << consequence;
+    throw CFEException(text.str());
+  }
+
+  // A load or a prescribed displacement, quoted with its DOF name or subcommand.
+  void RefuseUnderflowingValue(const std::string& name, double value, std::uint64_t line) const
+  {
+    RefuseUnderflow(
+        value, line,
+        [&] { return "'" + QuoteForMessage(name) + " " + QuoteForMessage(token) + "'"; },
+        "the displacements it gives lose their digits: write 0, or scale the model's units");
+  }
+
+  // A constant of a material: `constant` quotes it as a pair ("'E 1e-400'") or by its place
+  // in the matrix.
+  template <typename Constant>
+  void RefuseUnderflowingConstant(const std::string& material, double value, std::uint64_t line,
+                                  const Constant& constant) const
+  {
+    RefuseUnderflow(
+        value, line, [&] { return "material '" + QuoteForMessage(material) + "': " + constant(); },
+        "the stiffness it gives loses its digits: write 0 where none is meant, or give the "
+        "constants in other units");
   }
 
   // A section with a declared count of records, as far as its errors need it.
@@ -402,6 +428,25 @@ private:
     ExpectNumber(point(2, 0), sectionError);
   }
 
+  // The place of a node or an atom. A coordinate that underflows moves it without a word; one
+  // that is subnormal and not 0 is refused as well, since beside any other coordinate of the
+  // model it holds none of its digits. A selector's point is not held to this: it only picks
+  // nodes near it.
+  void ExpectPlace(CDenseMatrix& point, const std::string& sectionError)
+  {
+    static const char* const Axes[] = {"x", "y", "z"};
+    for (unsigned k = 0; k < 3; ++k)
+    {
+      ExpectNumber(point(k, 0), sectionError);
+      RefuseUnderflow(
+          point(k, 0), tokenLine,
+          [&] {
+            return std::string("the ") + Axes[k] + " coordinate '" + QuoteForMessage(token) + "'";
+          },
+          "the place it gives loses its digits: write 0, or scale the model's units");
+    }
+  }
+
   void ReadTitle()
   {
     const bool noCharacter = in.peek() == std::char_traits<char>::eof();
@@ -455,7 +500,7 @@ private:
       }
       for (unsigned a = 0; a < count; ++a)
       {
-        ExpectPoint(position, sectionError);
+        ExpectPlace(position, sectionError);
         project.molecularStructure.AddAtom(symbol, position);
       }
     }
@@ -469,7 +514,7 @@ private:
     CDenseMatrix coordinates(3, 1);
     for (unsigned i = 0; i < count; ++i)
     {
-      ExpectPoint(coordinates, sectionError);
+      ExpectPlace(coordinates, sectionError);
       project.largestCoordinate.Take(coordinates(0, 0), coordinates(1, 0), coordinates(2, 0),
                                      lastReadLine, i);
       Adopt(project.nodes, std::make_unique<CNode>(coordinates))->number = i;
@@ -561,6 +606,9 @@ private:
                            " for material :" + QuoteForMessage(type) +
                            Where(constant, constantLine));
       }
+      RefuseUnderflowingConstant(
+          name, value, tokenLine,
+          [&] { return "'" + QuoteForMessage(constant) + " " + QuoteForMessage(token) + "'"; });
       if (nameLines[slot] != 0 && (repeated == names.size() || repeated == slot))
       {
         // The first constant given again is the one named; the pairs are all read, so that
@@ -671,6 +719,13 @@ private:
           {
             ExpectNumber(elasticity(r, c), sectionError);
             lines[6 * r + c] = tokenLine;
+            RefuseUnderflowingConstant(name, elasticity(r, c), tokenLine,
+                                       [&]
+                                       {
+                                         return "entry (" + std::to_string(r) + "," +
+                                                std::to_string(c) + ") '" + QuoteForMessage(token) +
+                                                "'";
+                                       });
           }
         }
         CheckRange(AnisotropicRangeFault(elasticity), name, lines, nameLine);
@@ -777,7 +832,7 @@ private:
       warnings.push_back(
           "Warning: " + std::to_string(without) + " of the " +
           CountOf(project.elements.size(), "element", "elements") +
-          (without == 1 ? " has" : " have") + " no material, the first element " +
+          (without == 1 ? " has no material, element " : " have no material, the first element ") +
           std::to_string(first) + ": the assignment '" + QuoteForMessage(assignment) + "'" +
           Place(nameLine) +
           " gives its material only to the elements it lists, and the native format reads one "
@@ -846,7 +901,7 @@ private:
       {
         throw CFEException("unknown DOF subcommand :" + Quoted(subcommand, subcommandLine));
       }
-      RefuseSubnormalValue(subcommand, value, tokenLine);
+      RefuseUnderflowingValue(subcommand, value, tokenLine);
       selected.clear();
       SelectByList(list, listLine, equationDOFs, selected, "DOF", "DOF",
                    "'" + QuoteForMessage(subcommand) + " " + QuoteForMessage(token) +
@@ -855,11 +910,21 @@ private:
       // These DOFs are the equation's, which only the nodes of elements have: unlike a node
       // selection, a DOF list cannot reach a node of no element.
       places->values.push_back({subcommand, value, fixed, listLine});
+      conditions.Begin(list + " " + subcommand + " " + token, listLine, fixed, value);
       for (CDOF* dof : selected)
       {
-        dof->value = value;
-        dof->fixed = fixed;
+        conditions.Apply(*dof);
       }
+      WarnOfLoadsOnSupports();
+    }
+  }
+
+  void WarnOfLoadsOnSupports()
+  {
+    std::string warning = conditions.End();
+    if (!warning.empty())
+    {
+      warnings.push_back(std::move(warning));
     }
   }
 
@@ -1065,7 +1130,7 @@ private:
         const bool support = dofName == "ux" || dofName == "uy" || dofName == "uz";
         if (IsOneOf(dofName, DOFLineWords))
         {
-          RefuseSubnormalValue(dofName, value, dofLine);
+          RefuseUnderflowingValue(dofName, value, dofLine);
           places->values.push_back({dofName, value, support, dofLine});
           // A load of 0 lost on such a node changes nothing; a support there holds nothing.
           if (withoutDOFs > 0 && (support || value != 0.0))
@@ -1073,40 +1138,18 @@ private:
             untaken.push_back("'" + QuoteForMessage(dofName) + " " + QuoteForMessage(token) +
                               "' at line " + std::to_string(dofLine));
           }
-        }
-        std::size_t loadsOnSupports = 0;
-        const char* heldName = "";
-        for (CNode* node : selected)
-        {
-          for (CDOF* dof : node->dofs)
+          conditions.Begin(dofName + " " + token, dofLine, support, value);
+          for (CNode* node : selected)
           {
-            if (dofName == dof->GetName())
+            for (CDOF* dof : node->dofs)
             {
-              dof->value = value;
-              dof->fixed = true;
-            }
-            else if (dofName == dof->GetForceName())
-            {
-              // One value field serves both: a load on a fixed DOF would move its support, so
-              // it is not taken, and a load that is not 0 is said to be lost there.
-              if (!dof->fixed)
+              if (dofName == dof->GetName() || dofName == dof->GetForceName())
               {
-                dof->value = value;
-              }
-              else if (value != 0.0)
-              {
-                ++loadsOnSupports;
-                heldName = dof->GetName();
+                conditions.Apply(*dof);
               }
             }
           }
-        }
-        if (loadsOnSupports > 0)
-        {
-          warnings.push_back("Warning: the load '" + QuoteForMessage(dofName) + "'" +
-                             Place(dofLine) + " falls on " +
-                             CountOf(loadsOnSupports, "node", "nodes") + " whose " + heldName +
-                             " a support fixes; a load on a fixed DOF is not taken");
+          WarnOfLoadsOnSupports();
         }
       }
       if (!untaken.empty())
@@ -1243,6 +1286,8 @@ private:
   CFEMProject1& project;
   const std::string& fileName;
   std::vector<std::string> warnings;
+  // The loads and supports of both DOF sections, which must hold against each other.
+  DOFConditions conditions;
   // The assignment as read, for the equation's places, and those places once it exists.
   std::string assignment;
   std::string assignedMaterial;

@@ -73,3 +73,19 @@ std::from_chars_result ReadDecimal(const char* first, const char* last, double& 
   }
   return read;
 }
+
+bool IsWrittenZero(std::string_view text)
+{
+  for (const char c : text)
+  {
+    if (c == 'e' || c == 'E')
+    {
+      break;
+    }
+    if (c >= '1' && c <= '9')
+    {
+      return false;
+    }
+  }
+  return true;
+}

@@ -133,6 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "the largest entry of the elasticity matrix, (4,4) = 1e+305, is out of range "
                   "(from 1e-100 to 1e100 in size: beyond it the stiffness is not a finite, normal "
                   "double)"},
+        // The scan for the largest entry reaches the first and the last.
+        RangeCase{"AnisotropicFirstEntryOverflows",
+                  [] { return AnisotropicRangeFault(IsotropicMatrixWith(0, 0, 1e305)); }, 0,
+                  "the largest entry of the elasticity matrix, (0,0) = 1e+305, is out of range "
+                  "(from 1e-100 to 1e100 in size: beyond it the stiffness is not a finite, normal "
+                  "double)"},
+        RangeCase{"AnisotropicLastEntryOverflows",
+                  [] { return AnisotropicRangeFault(IsotropicMatrixWith(5, 5, 1e305)); }, 6 * 5 + 5,
+                  "the largest entry of the elasticity matrix, (5,5) = 1e+305, is out of range "
+                  "(from 1e-100 to 1e100 in size: beyond it the stiffness is not a finite, normal "
+                  "double)"},
         RangeCase{"AnisotropicEntriesSubnormal",
                   []
                   {

@@ -466,19 +466,44 @@ INSTANTIATE_TEST_SUITE_P(
                         " at line 21 of the file"}),
     [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
-// Values the stream reads are read: an underflow to zero or to a subnormal included.
-TEST(NativeReader, UnderflowingCoordinatesReadAsTheStreamReadsThem)
+// A coordinate written as 0 reads as the stream reads it, its sign kept; one written as not 0
+// that underflows to 0 or to a subnormal would move its node without a word, and is refused
+// at its line, quoted as written.
+TEST(NativeReader, CoordinatesThatUnderflowAreRefusedAndZerosRead)
 {
-  const NativeRead r = ReadNative(CubeWith(
-      Nodes, "8 nodes\n1e-400 -1e-400 1e-310\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1"));
-  ASSERT_EQ(r.error, "");
-  const CDenseMatrix& x = r.project->nodes[0]->coordinates;
+  const NativeRead zeros = ReadNative(
+      CubeWith(Nodes, "8 nodes\n0e-400 -0 +0.0\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1"));
+  ASSERT_EQ(zeros.error, "");
+  const CDenseMatrix& x = zeros.project->nodes[0]->coordinates;
   EXPECT_EQ(x(0, 0), 0.0);
   EXPECT_FALSE(std::signbit(x(0, 0)));
   EXPECT_EQ(x(1, 0), 0.0);
   EXPECT_TRUE(std::signbit(x(1, 0)));
-  EXPECT_EQ(x(2, 0), 1e-310);
-  EXPECT_EQ(std::fpclassify(x(2, 0)), FP_SUBNORMAL);
+  EXPECT_EQ(x(2, 0), 0.0);
+  const std::string Below = " is below the smallest normal double (2.22507e-308)";
+  const std::string Lost =
+      ", so the place it gives loses its digits: write 0, or scale the model's units";
+  const struct
+  {
+    const char* node;
+    std::string error;
+  } refused[] = {
+      {"1e-400 0 0",
+       "the x coordinate '1e-400' at line 4 of the file" + Below + " and reads as 0" + Lost},
+      {"0 -1e-400 0",
+       "the y coordinate '-1e-400' at line 4 of the file" + Below + " and reads as 0" + Lost},
+      {"0 0\n1e-310", "the z coordinate '1e-310' at line 5 of the file" + Below + Lost},
+      {"0 0 0.000001e-303",
+       "the z coordinate '0.000001e-303' at line 4 of the file" + Below + Lost},
+  };
+  for (const auto& c : refused)
+  {
+    SCOPED_TRACE(c.node);
+    const NativeRead r =
+        ReadNative(CubeWith(Nodes, std::string("8 nodes\n") + c.node +
+                                       "\n1 0 0\n1 1 0\n0 1 0\n0 0 1\n1 0 1\n1 1 1\n0 1 1"));
+    EXPECT_EQ(r.error, "FE exception:" + c.error);
+  }
 }
 
 // What cannot be opened is refused before any reading, with the system's reason.
@@ -677,10 +702,11 @@ TEST(NativeReader, AssignmentLeavesUnselectedElementsWithoutMaterial)
 TEST(NativeReader, GlobalDOFCommandsFixAndLoadByEquationNumber)
 {
   std::vector<std::string> s = CubeSections();
-  s[GlobalDOFs] = "3 gdof\nall fixed 0.5\n3-5 loaded 2\n7,23 fixed -1";
+  s[GlobalDOFs] = "3 gdof\n0-2,6-23 fixed 0.5\n3-5 loaded 2\n7,23 fixed -1";
   s[NodalDOFs] = "0 ndof";
   const NativeRead r = ReadNative(Join(s));
   ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.warnings, std::vector<std::string>());
   const std::vector<CDOF*>& dofs = r.project->equations[0]->DOFs;
   for (std::size_t i = 0; i < dofs.size(); ++i)
   {

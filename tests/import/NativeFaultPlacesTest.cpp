@@ -134,11 +134,33 @@ const std::string BeyondBounds = " is out of range (a modulus from 1e-100 to 1e1
 const std::string Subnormal = " is below the smallest normal double (2.22507e-308), so the "
                               "displacements it gives lose their digits: write 0, or scale the "
                               "model's units";
+const std::string ReadsAsZero = " is below the smallest normal double (2.22507e-308) and reads "
+                                "as 0, so the displacements it gives lose their digits: write 0, "
+                                "or scale the model's units";
+// What follows the place of a constant below the smallest normal double.
+std::string ConstantBelowNormal(bool zero)
+{
+  return std::string(" is below the smallest normal double (2.22507e-308)") +
+         (zero ? " and reads as 0" : "") +
+         ", so the stiffness it gives loses its digits: write 0 where none is meant, or give the "
+         "constants in other units";
+}
 
-// The generated beam of 256 hexahedra with its one assignment naming elements 0 to 10.
+// The generated beam of 256 hexahedra with its one assignment naming the listed elements.
+std::string BeamAssignedTo(const std::string& list)
+{
+  return Replaced(ReadData("beam_16x4x4.txt"), "steel assignto all", "steel assignto " + list);
+}
+
 std::string BeamWithPartAssigned()
 {
-  return Replaced(ReadData("beam_16x4x4.txt"), "steel assignto all", "steel assignto 0-10");
+  return BeamAssignedTo("0-10");
+}
+
+// The line of the beam's assignment.
+std::string AssignmentLine()
+{
+  return std::to_string(LineOf(BeamWithPartAssigned(), "steel assignto"));
 }
 
 struct FileCase
@@ -285,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"ModulusThatIsSubnormal",
                  CubeWithMaterial("SolidIsotropic steel\nE 1e-320 nu 0.25"),
                  {},
-                 "FE exception:material 'steel': E = 1e-320" + BeyondBounds +
-                     ", at line 17 of the file %F"},
+                 "FE exception:material 'steel': 'E 1e-320' at line 17 of the file %F" +
+                     ConstantBelowNormal(false)},
         FileCase{"OrthotropicShearModulusThatOverflows",
                  Orthotropic("Ex 1000 Ey 1000 Ez 1000 nuxy 0.2 nuyz 0.2 nuxz 0.2 Gxy 1e101 Gyz "
                              "400 Gxz 400"),
@@ -303,6 +325,63 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "FE exception:'loaded 1e-320' at line 21 of the file %F" + Subnormal},
         FileCase{"LoadAtTheSmallestNormal", CubeWith("Pz -0.25", "Pz -2.3e-308"), {}, ""},
+        // A value written as not 0 that reads as 0, wherever the solve takes it.
+        FileCase{"LoadThatReadsAsZero",
+                 CubeWith("Pz -0.25", "Pz -1e-400"),
+                 {},
+                 "FE exception:'Pz -1e-400' at line 28 of the file %F" + ReadsAsZero},
+        FileCase{"SupportThatReadsAsZero",
+                 CubeWith("uz 0", "uz 1e-400"),
+                 {},
+                 "FE exception:'uz 1e-400' at line 26 of the file %F" + ReadsAsZero},
+        FileCase{"GlobalSupportThatReadsAsZero",
+                 CubeWith("0 gdof", "1 gdof\n14 fixed 1e-400"),
+                 {},
+                 "FE exception:'fixed 1e-400' at line 20 of the file %F" + ReadsAsZero},
+        FileCase{"GlobalLoadThatReadsAsZero",
+                 CubeWith("0 gdof", "1 gdof\n14 loaded\n1e-400"),
+                 {},
+                 "FE exception:'loaded 1e-400' at line 21 of the file %F" + ReadsAsZero},
+        FileCase{"ModulusThatReadsAsZero",
+                 CubeWithMaterial("SolidIsotropic steel E 1e-400 nu 0.25"),
+                 {},
+                 "FE exception:material 'steel': 'E 1e-400' at line 16 of the file %F" +
+                     ConstantBelowNormal(true)},
+        FileCase{"RatioThatIsSubnormal",
+                 CubeWithMaterial("SolidIsotropic steel E 1000\nnu 1e-320"),
+                 {},
+                 "FE exception:material 'steel': 'nu 1e-320' at line 17 of the file %F" +
+                     ConstantBelowNormal(false)},
+        FileCase{"OrthotropicModulusThatReadsAsZero",
+                 Orthotropic("Ex 1000 Ey 1000 Ez 1000 nuxy 0.2 nuyz 0.2 nuxz 0.2\nGxy 400\nGyz "
+                             "-4e-999\nGxz 400"),
+                 {},
+                 "FE exception:material 'steel': 'Gyz -4e-999' at line 18 of the file %F" +
+                     ConstantBelowNormal(true)},
+        FileCase{"AnisotropicEntryThatReadsAsZero",
+                 AnisotropicRows(4, 1, "1e-400"),
+                 {},
+                 "FE exception:material 'steel': entry (4,1) '1e-400' at line 21 of the file %F" +
+                     ConstantBelowNormal(true)},
+        FileCase{"CoordinateThatReadsAsZero",
+                 CubeWith("0 0 1\n1 0 1", "0 0 1e-400\n1 0 1"),
+                 {},
+                 "FE exception:the z coordinate '1e-400' at line 8 of the file %F is below the "
+                 "smallest normal double (2.22507e-308) and reads as 0, so the place it gives "
+                 "loses its digits: write 0, or scale the model's units"},
+        FileCase{"AtomCoordinateThatReadsAsZero",
+                 CubeWith("0 atomtypes", "1 atomtypes\n1 Cu\n0.5 0.5\n1e-400"),
+                 {},
+                 "FE exception:the z coordinate '1e-400' at line 5 of the file %F is below the "
+                 "smallest normal double (2.22507e-308) and reads as 0, so the place it gives "
+                 "loses its digits: write 0, or scale the model's units"},
+        // 0 written as 0, in any form, is 0.
+        FileCase{
+            "ZerosWrittenAsZero",
+            Replaced(Replaced(CubeWith("0 0 0\n1 0 0", "-0 0.0 0e5\n1 0 0"), "uz 0", "uz -0e-400"),
+                     "0 gdof", "1 gdof\n13 loaded +0.000e-999"),
+            {},
+            ""},
         FileCase{
             "ModulusAtTheBounds", CubeWithMaterial("SolidIsotropic steel E 1e100 nu 0.25"), {}, ""},
         // The one assignment leaves most of the beam's elements without a material.
@@ -315,6 +394,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "native format reads one assignment; list every element there ('steel assignto "
                   "all'), or the solve is refused"},
                  ""},
+        // One element left out is said as several are.
+        FileCase{"OneElementLeftWithoutMaterial",
+                 BeamAssignedTo("0-254"),
+                 {"Warning: 1 of the 256 elements has no material, element 255: the assignment "
+                  "'steel assignto 0-254' at line " +
+                  AssignmentLine() +
+                  " of the file %F gives its material only to the elements it lists, and the "
+                  "native format reads one assignment; list every element there ('steel assignto "
+                  "all'), or the solve is refused"},
+                 ""},
+        // The scan for the largest entry reaches the first and the last.
+        FileCase{"AnisotropicLastEntryTooLarge",
+                 AnisotropicRows(5, 5, "1e305"),
+                 {},
+                 "FE exception:material 'steel': the largest entry of the elasticity matrix, "
+                 "(5,5) = 1e+305, is out of range (from 1e-100 to 1e100 in size: beyond it the "
+                 "stiffness is not a finite, normal double), at line 22 of the file %F"},
+        FileCase{"AnisotropicFirstEntryTooLarge",
+                 AnisotropicRows(0, 0, "1e305"),
+                 {},
+                 "FE exception:material 'steel': the largest entry of the elasticity matrix, "
+                 "(0,0) = 1e+305, is out of range (from 1e-100 to 1e100 in size: beyond it the "
+                 "stiffness is not a finite, normal double), at line 17 of the file %F"},
         FileCase{"EmptyFile",
                  "",
                  {},
@@ -414,6 +516,30 @@ INSTANTIATE_TEST_SUITE_P(
                       " of the file %F gives its material only to the elements it lists, and "
                       "the native format reads one assignment: list every element there ('steel "
                       "assignto all')"},
+        SolveCase{"OneElementWithoutMaterial", BeamAssignedTo("0-254"),
+                  "FE exception:Cannot solve: element 255 has no material (1 of the 256 "
+                  "elements has none): the assignment 'steel assignto 0-254' at line " +
+                      AssignmentLine() +
+                      " of the file %F gives its material only to the elements it lists, and "
+                      "the native format reads one assignment: list every element there ('steel "
+                      "assignto all')"},
+        // A value of a global-DOF command is named with that command's line.
+        SolveCase{"GlobalLoadThatOverflowsTheDisplacements",
+                  Replaced(Replaced(Replaced(ReadData("cube_overflow.txt"), "0 gdof",
+                                             "1 gdof\n14,17,20,23 loaded 1e308"),
+                                    "4 ndof", "3 ndof"),
+                           "\n1 inplane z 1\nPz 1e308", ""),
+                  "FE exception:Solution is not finite: the displacements overflow a double, the "
+                  "loads being too large for the stiffness: the largest load, Pz = 1e+308 at "
+                  "line 20 of the file %F, bears on the material 'steel' (line 16), whose "
+                  "elasticity matrix has entries of at most 1.2; scale the loads down or the "
+                  "moduli up"},
+        SolveCase{"GlobalSupportTimesThePenaltyOverflows",
+                  CubeWith("0 gdof", "1 gdof\n18 fixed 1e305"),
+                  "FE exception:Solution is not finite: the prescribed ux = 1e+305 at line 20 of "
+                  "the file %F times the penalty 2.22222e+07 that holds it overflows a double "
+                  "(the penalty is 1e5 times the largest diagonal entry of the stiffness); "
+                  "prescribe a smaller displacement, or give the model in other units"},
         SolveCase{"LoadThatOverflowsTheDisplacements", ReadData("cube_overflow.txt"),
                   "FE exception:Solution is not finite: the displacements overflow a double, the "
                   "loads being too large for the stiffness: the largest load, Pz = 1e+308 at "

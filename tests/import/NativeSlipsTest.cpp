@@ -172,8 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A load on a DOF that a support fixes is not taken: one that is not 0 is said to be lost.
         SlipCase{"LoadOnASupport",
                  CubeWith("1 inplane z 1", "1 inplane z 0"),
-                 {"Warning: the load 'Pz' at line 28 of the file falls on 4 nodes whose uz a "
-                  "support fixes; a load on a fixed DOF is not taken"},
+                 {"Warning: the load 'Pz -0.25' at line 28 of the file falls on 4 DOFs that the "
+                  "support 'uz 0' at line 26 fixes (the first uz, DOF 2); a load on a fixed DOF "
+                  "is not taken"},
                  ""},
         SlipCase{"ZeroLoadOnASupport",
                  CubeWith("1 inplane z 1\nPz -0.25", "1 inplane z 0\nPz 0"),
@@ -264,6 +265,94 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  MaterialError(NotPositiveDefinite)}),
     [](const testing::TestParamInfo<SlipCase>& info) { return std::string(info.param.name); });
+
+// The two DOF sections of the cube, from line 19 on.
+const char* const DOFSections = "0 gdof\n4 ndof\n1 inplane x 0\nux 0\n1 inplane y 0\nuy 0\n1 "
+                                "inplane z 0\nuz 0\n1 inplane z 1\nPz -0.25";
+
+struct SupportCase
+{
+  const char* name;
+  // In place of the DOF sections; DOF 14 is the uz of node 4.
+  std::string sections;
+  std::vector<std::string> warnings;
+};
+
+void PrintTo(const SupportCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class NativeLoadOnSupport : public testing::TestWithParam<SupportCase>
+{
+};
+
+// A support holds against a load on its DOF whatever the order of their lines and sections: the
+// DOF stays fixed at the support's value, and a load that is not 0 is said to be lost, naming
+// both lines.
+TEST_P(NativeLoadOnSupport, SupportHoldsAndBothLinesAreNamed)
+{
+  const SupportCase& c = GetParam();
+  const NativeRead load = ReadNative(CubeWith(DOFSections, c.sections));
+  ASSERT_EQ(load.error, "");
+  EXPECT_EQ(load.warnings, c.warnings);
+  const CDOF* uz = load.project->nodes[4]->FindDOF(2);
+  ASSERT_EQ(uz->equationNumber, 14);
+  EXPECT_TRUE(uz->fixed);
+  EXPECT_EQ(uz->value, 0.0);
+}
+
+std::string LoadFallsOnSupport(const std::string& load, int loadLine, const std::string& support,
+                               int supportLine)
+{
+  return "Warning: the load '" + load + "' at line " + std::to_string(loadLine) +
+         " of the file falls on 1 DOF that the support '" + support + "' at line " +
+         std::to_string(supportLine) + " fixes (uz, DOF 14); a load on a fixed DOF is not taken";
+}
+
+std::string SupportFixesLoad(const std::string& support, int supportLine, const std::string& load,
+                             int loadLine)
+{
+  return "Warning: the support '" + support + "' at line " + std::to_string(supportLine) +
+         " of the file fixes 1 DOF that the load '" + load + "' at line " +
+         std::to_string(loadLine) + " loads (uz, DOF 14); a load on a fixed DOF is not taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, NativeLoadOnSupport,
+    testing::Values(
+        SupportCase{"GlobalLoadAfterGlobalSupport",
+                    "2 gdof\n0-23 fixed 0\n14 loaded 5\n0 ndof",
+                    {LoadFallsOnSupport("14 loaded 5", 21, "0-23 fixed 0", 20)}},
+        SupportCase{"GlobalSupportAfterGlobalLoad",
+                    "2 gdof\n14 loaded 5\n0-23 fixed 0\n0 ndof",
+                    {SupportFixesLoad("0-23 fixed 0", 21, "14 loaded 5", 20)}},
+        SupportCase{"NodalLoadAfterGlobalSupport",
+                    "1 gdof\n0-23 fixed 0\n1 ndof\n1 nodal 4\nPz 5",
+                    {LoadFallsOnSupport("Pz 5", 23, "0-23 fixed 0", 20)}},
+        SupportCase{"NodalSupportAfterGlobalLoad",
+                    "1 gdof\n14 loaded 5\n1 ndof\n1 nodal 4\nuz 0",
+                    {SupportFixesLoad("uz 0", 23, "14 loaded 5", 20)}},
+        SupportCase{"NodalLoadAfterNodalSupport",
+                    "0 gdof\n2 ndof\n1 nodal 4\nuz 0\n1 nodal 4\nPz 5",
+                    {LoadFallsOnSupport("Pz 5", 24, "uz 0", 22)}},
+        SupportCase{"NodalSupportAfterNodalLoad",
+                    "0 gdof\n2 ndof\n1 nodal 4\nPz 5\n1 nodal 4\nuz 0",
+                    {SupportFixesLoad("uz 0", 24, "Pz 5", 22)}},
+        // Of several supports the first is named, and the others counted.
+        SupportCase{"LoadOnTwoSupports",
+                    "3 gdof\n0-13 fixed 0\n14-23 fixed 0\n11-14 loaded 5\n0 ndof",
+                    {"Warning: the load '11-14 loaded 5' at line 22 of the file falls on 4 DOFs "
+                     "that the support '0-13 fixed 0' at line 20 and 1 more fix (the first uz, DOF "
+                     "11); a load on a fixed DOF is not taken"}},
+        // A load of 0 has no part in the solve to lose, nor one that a later 0 replaced.
+        SupportCase{"ZeroLoadAfterSupport", "2 gdof\n0-23 fixed 0\n14 loaded 0\n0 ndof", {}},
+        SupportCase{"SupportAfterLoadReplacedByZero",
+                    "3 gdof\n14 loaded 5\n14 loaded 0\n14 fixed 0\n0 ndof",
+                    {}},
+        // A later support replaces an earlier one without a word.
+        SupportCase{"SupportAfterSupport", "2 gdof\n14 fixed 3\n14 fixed 0\n0 ndof", {}}),
+    [](const testing::TestParamInfo<SupportCase>& info) { return std::string(info.param.name); });
 
 // A list read in part keeps what it selected: the warning adds to the load, it changes nothing.
 TEST(NativeSlip, ListReadInPartStillSelectsItsFirstNodes)
