@@ -315,6 +315,29 @@ TEST(Fesolve, NativeSlipsAreWarnedOfOnStandardError)
   EXPECT_NE(run.out.find("*** NODAL DISPLACEMENTS ***"), std::string::npos);
 }
 
+// A gdof load on a DOF that a gdof support fixes leaves the support where it is, and says so.
+TEST(Fesolve, GlobalLoadOnASupportIsNotTaken)
+{
+  ScratchFolder folder;
+  const std::string model = folder.path + "/cube.txt";
+  std::string text = CubeText();
+  text.replace(text.find("0 gdof"), 6, "2 gdof\n0-23 fixed 0\n14 loaded 5");
+  std::ofstream(model) << text;
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " " + model);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Warning: the load '14 loaded 5' at line 21 of the file " + model +
+                         " falls on 1 DOF that the support '0-23 fixed 0' at line 20 fixes (uz, "
+                         "DOF 14); a load on a fixed DOF is not taken\n"
+                         "Warning: the load 'Pz -0.25' at line 30 of the file " +
+                         model +
+                         " falls on 4 DOFs that the support '0-23 fixed 0' at line 20 fixes (the "
+                         "first uz, DOF 14); a load on a fixed DOF is not taken\n");
+  EXPECT_NE(
+      run.out.find("         4                   0                   0                   0\n"),
+      std::string::npos)
+      << run.out;
+}
+
 // An atoms.dat that is a FIFO or a device is not opened, which would block every load for
 // good: each reader says so once, and reads and ends as it does without it. The run is cut
 // after ten seconds so that a hang fails the test instead of stalling the suite.
