@@ -1,9 +1,9 @@
 // Files whose records disagree with their counts, opened through the window's own open action:
 // a 3-component Gmsh field whose lines carry one value, and the cube whose nodal-DOF count
 // leaves its last condition unread, are refused with a box naming the line; a note after a
-// native model's last section, a DOF name that is none of the six and a node list read in part
-// are shown in the warnings box over the drawn model. The boxes, and the screen behind them,
-// are saved beside the test program.
+// native model's last section, a DOF name that is none of the six, a node list read in part and
+// a gdof load on a support are shown in the warnings box over the drawn model; a load that reads
+// as 0 is refused. The boxes, and the screen behind them, are saved beside the test program.
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cVtkFemViewObject.h"
 #include "fe/CFEMProject1.h"
@@ -98,6 +98,22 @@ TEST_F(CountFaultsWindowTest, CubeWhoseCountLeavesItsLastConditionUnreadIsRefuse
   EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
 }
 
+// A load written as not 0 that a double holds as 0 is refused, quoted as written.
+TEST_F(CountFaultsWindowTest, CubeWithALoadThatReadsAsZeroIsRefused)
+{
+  std::string cube = CubeFile();
+  cube.replace(cube.find("Pz -0.25"), 8, "Pz -1e-400");
+  const Opened opened = Open("cube_load_1e-400.txt", cube, NativeFileType);
+  const std::string path =
+      QFile::encodeName(scratch.filePath(QStringLiteral("cube_load_1e-400.txt"))).toStdString();
+  EXPECT_EQ(opened.box.text.toStdString(),
+            "FE exception:'Pz -1e-400' at line 28 of the file " + path +
+                " is below the smallest normal double (2.22507e-308) and reads as 0, so the "
+                "displacements it gives lose their digits: write 0, or scale the model's units");
+  EXPECT_FALSE(opened.modelBehind);
+  EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
+}
+
 TEST_F(CountFaultsWindowTest, NoteAfterANativeModelIsShownOverTheDrawnModel)
 {
   const Opened opened =
@@ -131,6 +147,9 @@ TEST_F(CountFaultsWindowTest, NativeSlipsAreShownOverTheDrawnModel)
        "its value is not used"},
       {"cube_nodal_4x.txt", "1 inplane x 0", "1 nodal 4,x",
        "Warning: the node list '4,x' at line 21 of the file PATH is not read from 'x' on"},
+      {"cube_gdof_load_on_support.txt", "0 gdof", "2 gdof\n13 fixed 0\n13 loaded 5",
+       "Warning: the load '13 loaded 5' at line 21 of the file PATH falls on 1 DOF that the "
+       "support '13 fixed 0' at line 20 fixes (uy, DOF 13); a load on a fixed DOF is not taken"},
   };
   for (const auto& c : cases)
   {
