@@ -910,6 +910,8 @@ private:
       // These DOFs are the equation's, which only the nodes of elements have: unlike a node
       // selection, a DOF list cannot reach a node of no element.
       places->values.push_back({subcommand, value, fixed, listLine});
+      // A `loaded` command does not free a DOF that a support fixes: the support holds, as
+      // against an ndof load.
       conditions.Begin(list + " " + subcommand + " " + token, listLine, fixed, value);
       for (CDOF* dof : selected)
       {
