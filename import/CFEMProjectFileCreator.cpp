@@ -397,9 +397,19 @@ private:
 
   void ExpectPoint(CDenseMatrix& point, const std::string& sectionError)
   {
+    std::uint64_t lines[3];
+    ExpectPoint(point, sectionError, lines);
+  }
+
+  // `lines` receives the line of each coordinate: a point may run over several lines.
+  void ExpectPoint(CDenseMatrix& point, const std::string& sectionError, std::uint64_t (&lines)[3])
+  {
     ExpectNumber(point(0, 0), sectionError);
+    lines[0] = lastReadLine;
     ExpectNumber(point(1, 0), sectionError);
+    lines[1] = lastReadLine;
     ExpectNumber(point(2, 0), sectionError);
+    lines[2] = lastReadLine;
   }
 
   void ReadTitle()
@@ -469,9 +479,10 @@ private:
     CDenseMatrix coordinates(3, 1);
     for (unsigned i = 0; i < count; ++i)
     {
-      ExpectPoint(coordinates, sectionError);
-      project.largestCoordinate.Take(coordinates(0, 0), coordinates(1, 0), coordinates(2, 0),
-                                     lastReadLine, i);
+      std::uint64_t lines[3];
+      ExpectPoint(coordinates, sectionError, lines);
+      project.largestCoordinate.Take(coordinates(0, 0), coordinates(1, 0), coordinates(2, 0), lines,
+                                     i);
       Adopt(project.nodes, std::make_unique<CNode>(coordinates))->number = i;
       if (in.eof())
       {
