@@ -266,15 +266,19 @@ TEST_F(ViewLimitWindowTest, OverflowedCameraGivesWayToTheNextModelsFraming)
   QApplication::processEvents();
   vtkRenderer* renderer = window->GetScene()->GetRenderer();
   vtkCamera* camera = renderer->GetActiveCamera();
-  // What the interactor does on each zoom step: dolly, then fit the clipping range.
-  for (int step = 0; step < 100 && std::isfinite(camera->GetPosition()[2]); ++step)
+  const auto zoomOutUntilOverflow = [&]
   {
-    camera->Dolly(1e-10);
-    renderer->ResetCameraClippingRange();
-  }
-  double position[3];
-  camera->GetPosition(position);
-  ASSERT_FALSE(std::isfinite(position[0] + position[1] + position[2]));
+    // What the interactor does on each zoom step: dolly, then fit the clipping range.
+    for (int step = 0; step < 100 && std::isfinite(camera->GetPosition()[2]); ++step)
+    {
+      camera->Dolly(1e-10);
+      renderer->ResetCameraClippingRange();
+    }
+    double position[3];
+    camera->GetPosition(position);
+    return !std::isfinite(position[0] + position[1] + position[2]);
+  };
+  ASSERT_TRUE(zoomOutUntilOverflow());
 
   const QString unit = DataDir + "/native/cube_uniaxial.txt";
   const QString shots = QStringLiteral("FarCoordinates_OverflowedCamera");
@@ -296,6 +300,23 @@ TEST_F(ViewLimitWindowTest, OverflowedCameraGivesWayToTheNextModelsFraming)
     // Framed alone a cube fills a good part of the view; in the 4-cube's framing the unit
     // cube covers about 2%.
     EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.05);
+  }
+
+  // Molecules loaded after an overflow are framed as the same molecules loaded again.
+  const QString hexagon = DataDir + "/molecules/hexagon.atm";
+  ASSERT_TRUE(zoomOutUntilOverflow());
+  double framed[2][3];
+  for (auto& focal : framed)
+  {
+    ASSERT_EQ(RunAction(window.get(), "&Load Molecules", {ChooseFile(hexagon)}), 0);
+    window->UpdateModelView();
+    QApplication::processEvents();
+    camera->GetFocalPoint(focal);
+  }
+  EXPECT_TRUE(window->GetVtkWidget()->grab().save(shots + "_molecules.png"));
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(framed[0][i], framed[1][i], 1e-9);
   }
 }
 
