@@ -81,7 +81,7 @@ int CVTKFemProjScene::SetFemProject(CFEMProject1* project)
   {
     CvtkFEMProjectSource::CheckProject(*project);
   }
-  GetRenderer()->ResetCamera();
+  ResetCamera();
   return 1;
 }
 
@@ -173,7 +173,7 @@ void CVTKFemProjScene::ResetCameraOnMolecules()
   }
   if (vtkMath::AreBoundsInitialized(bounds))
   {
-    GetRenderer()->ResetCamera(bounds);
+    ResetCamera(bounds);
   }
 }
 

@@ -210,6 +210,24 @@ void CVTKScene::SetDepthPeeling(bool on)
   }
 }
 
+bool CVTKScene::ReplaceBrokenCamera()
+{
+  vtkCamera* camera = Renderer->GetActiveCamera();
+  if (IsFinite(camera))
+  {
+    return false;
+  }
+  if (LastFiniteCamera)
+  {
+    camera->DeepCopy(LastFiniteCamera);
+  }
+  else
+  {
+    SetDefaultCamera(camera);
+  }
+  return true;
+}
+
 bool CVTKScene::KeepCameraFinite()
 {
   vtkCamera* camera = Renderer->GetActiveCamera();
@@ -222,13 +240,10 @@ bool CVTKScene::KeepCameraFinite()
     LastFiniteCamera->DeepCopy(camera);
     return false;
   }
-  if (LastFiniteCamera)
+  const bool kept = LastFiniteCamera != nullptr;
+  ReplaceBrokenCamera();
+  if (!kept)
   {
-    camera->DeepCopy(LastFiniteCamera);
-  }
-  else
-  {
-    SetDefaultCamera(camera);
     Renderer->ResetCamera();
     // Bounds that break the camera again leave the default one.
     if (!IsFinite(camera))
@@ -237,6 +252,18 @@ bool CVTKScene::KeepCameraFinite()
     }
   }
   return true;
+}
+
+void CVTKScene::ResetCamera()
+{
+  ReplaceBrokenCamera();
+  Renderer->ResetCamera();
+}
+
+void CVTKScene::ResetCamera(const double bounds[6])
+{
+  ReplaceBrokenCamera();
+  Renderer->ResetCamera(bounds);
 }
 
 void CVTKScene::ShowClippingPlane()

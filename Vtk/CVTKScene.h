@@ -77,8 +77,16 @@ public:
   // call, or by a default one framing what is visible when none was kept; a finite camera is
   // kept for the next call. True when the camera had to be replaced.
   bool KeepCameraFinite();
+  // The renderer's camera reset, on what is visible or on the bounds given. A camera broken
+  // before it (zoomed out past what doubles hold) first gives way to the last finite one, or to
+  // the default one: VTK would reset it along its broken direction, and it would stay broken.
+  void ResetCamera();
+  void ResetCamera(const double bounds[6]);
 
 private:
+  // Replaces a non-finite camera by the last finite one, or the default one; true when it did.
+  bool ReplaceBrokenCamera();
+
   struct Entry
   {
     std::string Name;

@@ -1,19 +1,26 @@
 #include "fe/LargestCoordinate.h"
 
 #include <cmath>
-#include <initializer_list>
+
+void LargestCoordinate::Take(double x, double y, double z, const std::uint64_t (&lines)[3],
+                             std::size_t pointRecord)
+{
+  const double coordinates[3] = {x, y, z};
+  for (unsigned k = 0; k < 3; ++k)
+  {
+    // A NaN never compares greater, so it is never kept: the readers refuse those themselves.
+    if (std::fabs(coordinates[k]) > std::fabs(value))
+    {
+      value = coordinates[k];
+      line = lines[k];
+      record = pointRecord;
+      axis = k;
+    }
+  }
+}
 
 void LargestCoordinate::Take(double x, double y, double z, std::uint64_t pointLine,
                              std::size_t pointRecord)
 {
-  for (const double coordinate : {x, y, z})
-  {
-    // A NaN never compares greater, so it is never kept: the readers refuse those themselves.
-    if (std::fabs(coordinate) > std::fabs(value))
-    {
-      value = coordinate;
-      line = pointLine;
-      record = pointRecord;
-    }
-  }
+  Take(x, y, z, {pointLine, pointLine, pointLine}, pointRecord);
 }

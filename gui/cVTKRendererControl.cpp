@@ -161,7 +161,7 @@ void cVTKRendererControl::ResetCamera()
   {
     return;
   }
-  scene->GetRenderer()->ResetCamera(bounds);
+  scene->ResetCamera(bounds);
   emit SceneChanged();
 }
 

@@ -421,23 +421,24 @@ private:
     }
   }
 
-  void ExpectPoint(CDenseMatrix& point, const std::string& sectionError)
-  {
-    ExpectNumber(point(0, 0), sectionError);
-    ExpectNumber(point(1, 0), sectionError);
-    ExpectNumber(point(2, 0), sectionError);
-  }
-
   // The place of a node or an atom. A coordinate that underflows moves it without a word; one
   // that is subnormal and not 0 is refused as well, since beside any other coordinate of the
   // model it holds none of its digits. A selector's point is not held to this: it only picks
   // nodes near it.
   void ExpectPlace(CDenseMatrix& point, const std::string& sectionError)
   {
+    std::uint64_t lines[3];
+    ExpectPlace(point, sectionError, lines);
+  }
+
+  // `lines` receives the line of each coordinate: a point may run over several lines.
+  void ExpectPlace(CDenseMatrix& point, const std::string& sectionError, std::uint64_t (&lines)[3])
+  {
     static const char* const Axes[] = {"x", "y", "z"};
     for (unsigned k = 0; k < 3; ++k)
     {
       ExpectNumber(point(k, 0), sectionError);
+      lines[k] = lastReadLine;
       RefuseUnderflow(
           point(k, 0), tokenLine,
           [&] {
@@ -514,9 +515,10 @@ private:
     CDenseMatrix coordinates(3, 1);
     for (unsigned i = 0; i < count; ++i)
     {
-      ExpectPlace(coordinates, sectionError);
-      project.largestCoordinate.Take(coordinates(0, 0), coordinates(1, 0), coordinates(2, 0),
-                                     lastReadLine, i);
+      std::uint64_t lines[3];
+      ExpectPlace(coordinates, sectionError, lines);
+      project.largestCoordinate.Take(coordinates(0, 0), coordinates(1, 0), coordinates(2, 0), lines,
+                                     i);
       Adopt(project.nodes, std::make_unique<CNode>(coordinates))->number = i;
       if (in.eof())
       {

@@ -345,8 +345,15 @@ std::optional<MisshapenRecordLine> CheckElementRecordLine(const char* body, cons
 
 const char* FindNodeRecord(const char* body, const char* end, std::size_t index)
 {
+  return FindNodeCoordinate(body, end, index, -1);
+}
+
+const char* FindNodeCoordinate(const char* body, const char* end, std::size_t index, int axis)
+{
   const char* p = body;
-  for (std::size_t word = 0; word < 4 * index; ++word)
+  // A node record is four words: its number, x, y and z.
+  const std::size_t words = 4 * index + static_cast<std::size_t>(1 + axis);
+  for (std::size_t word = 0; word < words; ++word)
   {
     if (NextWord(p, end).empty())
     {

@@ -67,6 +67,9 @@ std::optional<MisshapenRecordLine> CheckElementRecordLine(const char* body, cons
 // Where the record at `index` (from 0) of a section body that begins at `body` starts, reading
 // the records as the grammar does, over line ends; null when the body holds fewer.
 const char* FindNodeRecord(const char* body, const char* end, std::size_t index);
+// Where coordinate `axis` (0 x, 1 y, 2 z) of that node record stands: a record may run over
+// lines. An axis of -1 gives the record's number.
+const char* FindNodeCoordinate(const char* body, const char* end, std::size_t index, int axis);
 const char* FindElementRecord(const char* body, const char* end, std::size_t index);
 
 // Where the first data line of `numbers` numbers each (the entity number and its values) for

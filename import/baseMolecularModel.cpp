@@ -2,6 +2,7 @@
 
 #include "import/LineCountingBuffer.h"
 
+#include <cstdint>
 #include <streambuf>
 
 namespace GLW
@@ -80,10 +81,13 @@ bool baseMolecularModel::Read(std::istream& in, ReadStop& stop, RecordLayout& la
       field = "x";
       if (counted >> record.x)
       {
+        // The extraction stops before the blank after the number: this is the number's line.
+        const std::uint64_t xLine = lines.Line();
         field = "y";
         if (counted >> record.y)
         {
-          largestCoordinate.Take(record.x, record.y, 0.0, recordLine, atoms.size());
+          const std::uint64_t yLine = lines.Line();
+          largestCoordinate.Take(record.x, record.y, 0.0, {xLine, yLine, yLine}, atoms.size());
           atoms.push_back(record);
           if (layout.line == 0)
           {

@@ -307,12 +307,13 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   }
   // A data section that stopped half-way never reaches its closing keyword.
   dataFieldBuilder->DiscardOpenField();
-  // The node builder knows records, not lines: the one record is found once, here.
+  // The node builder knows records, not lines: the one coordinate is found once, here.
   project->largestCoordinate = nodeBuilder->GetLargestCoordinate();
   if (const char* const nodes = grammar.GetNodesGrammar().GetBodyStart())
   {
-    project->largestCoordinate.line =
-        LineOf(begin, end, FindNodeRecord(nodes, end, project->largestCoordinate.record));
+    const LargestCoordinate& largest = project->largestCoordinate;
+    project->largestCoordinate.line = LineOf(
+        begin, end, FindNodeCoordinate(nodes, end, largest.record, static_cast<int>(largest.axis)));
   }
   for (const std::string& warning : counts.GetWarnings())
   {

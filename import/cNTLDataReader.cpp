@@ -538,6 +538,10 @@ void cNTLDataReader::BuildElements()
       std::unique_ptr<CFiniteElementIsoparametricSolid> element(MakeElement(record));
       if (!element)
       {
+        if (leftOutElements++ == 0)
+        {
+          firstLeftOut = static_cast<std::size_t>(&record - elementRecords.data());
+        }
         continue;
       }
       CFiniteElementIsoparametricSolid* made = element.get();
@@ -601,6 +605,7 @@ void cNTLDataReader::ReportStatus()
                          << "\n";
   }
   WarnOfMissingEntries();
+  WarnOfLeftOutElements();
   if (!unsupportedTypes.empty())
   {
     Logging::OstreamProxy statement = Logging::GetLogger()
@@ -626,23 +631,31 @@ void cNTLDataReader::WarnOfMissingEntries()
     AddWarning("Warning: read only " + std::to_string(nodes) + " of " +
                std::to_string(expectedNodes) + " nodes; " + why);
   }
-  const long long elements = static_cast<long long>(project->elements.size());
-  if (elements < expectedElements)
+  // Packets the file does not hold are told here; packets read but left out are told apart,
+  // since a summary of 0, or one that counts them, says nothing of them.
+  const long long records = static_cast<long long>(elementRecords.size());
+  if (records < expectedElements)
   {
-    std::string text = "Warning: read only " + std::to_string(elements) + " of " +
-                       std::to_string(expectedElements) + " elements";
-    const long long records = static_cast<long long>(elementRecords.size());
-    if (records < expectedElements)
-    {
-      text += std::string("; ") + why;
-    }
-    if (records > elements)
-    {
-      text += "; " + std::to_string(records - elements) +
-              " left out, of a shape or node count not implemented";
-    }
-    AddWarning(text);
+    AddWarning("Warning: read only " + std::to_string(records) + " of " +
+               std::to_string(expectedElements) + " elements; " + why);
   }
+}
+
+void cNTLDataReader::WarnOfLeftOutElements()
+{
+  if (leftOutElements == 0)
+  {
+    return;
+  }
+  const ElementRecord& first = elementRecords[firstLeftOut];
+  const bool one = leftOutElements == 1;
+  AddWarning("Warning: " + CountOf(leftOutElements, "element is", "elements are") +
+             " left out, of a shape or node count this reader does not read" +
+             (one ? ": element " : "; the first is element ") + std::to_string(first.ID) +
+             ", of shape " + std::to_string(first.IV) + " with " +
+             CountOf(first.nodeIDs.size(), "node", "nodes") + PlaceOf(first.line) +
+             ". Shapes 3, 4, 5 and 8 (triangle, quadrilateral, tetrahedron, hexahedron) of 3, "
+             "4, 4 and 8 nodes are read");
 }
 
 void cNTLDataReader::WarnOfMissingMaterials()

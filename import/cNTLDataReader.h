@@ -95,6 +95,8 @@ private:
   std::string PlaceOf(std::uint32_t line) const;
   [[noreturn]] void ThrowUnknownKey(long long key, const ElementRecord& record,
                                     const char* what) const;
+  // A warning for the element records MakeElement left out, whatever the summary announced.
+  void WarnOfLeftOutElements();
   // Warnings for the elements whose material no packet made, and for the unsupported packets.
   void WarnOfMissingMaterials();
   void WarnOfUnsupportedPackets();
@@ -144,6 +146,9 @@ private:
     bool typeNotRead;
   };
   std::map<int, MissingMaterial> missingMaterials;
+  // The element records of a shape or node count not read, and the position of the first.
+  std::size_t leftOutElements = 0;
+  std::size_t firstLeftOut = 0;
   // Node list of the element being made, kept to spare an allocation per element.
   std::vector<CNode*> elementNodes;
 };

@@ -83,6 +83,30 @@ protected:
     scene.GetRenderer()->AddActor(actor);
   }
 
+  // A camera that no default reset gives: turned off the z axis and zoomed in on the cube.
+  void TurnAndFrame()
+  {
+    vtkRenderer* renderer = scene.GetRenderer();
+    renderer->ResetCamera();
+    vtkCamera* camera = renderer->GetActiveCamera();
+    camera->Azimuth(40);
+    camera->Elevation(25);
+    camera->OrthogonalizeViewUp();
+    camera->Dolly(1.5);
+    renderer->ResetCameraClippingRange();
+  }
+
+  void ExpectFramedOn(double x, double y, double z)
+  {
+    vtkCamera* camera = scene.GetRenderer()->GetActiveCamera();
+    ASSERT_TRUE(IsFinite(camera));
+    double focal[3];
+    camera->GetFocalPoint(focal);
+    EXPECT_NEAR(focal[0], x, 1e-9);
+    EXPECT_NEAR(focal[1], y, 1e-9);
+    EXPECT_NEAR(focal[2], z, 1e-9);
+  }
+
   // Pixels of the last render that are not black, the renderer's background.
   int Drawn()
   {
@@ -108,7 +132,7 @@ protected:
 TEST_P(CameraFiniteTest, TheLastFiniteCameraComesBack)
 {
   vtkRenderer* renderer = scene.GetRenderer();
-  renderer->ResetCamera();
+  TurnAndFrame();
   ASSERT_GT(Drawn(), 0);
   EXPECT_FALSE(scene.KeepCameraFinite());
   double position[3];
@@ -127,6 +151,40 @@ TEST_P(CameraFiniteTest, TheLastFiniteCameraComesBack)
   // The next model is framed by a plain reset.
   cube->SetCenter(10, 20, 30);
   renderer->ResetCamera();
+  EXPECT_GT(Drawn(), 0);
+}
+
+// A camera broken before a load, and not mended by a picture since, gives way to the next
+// model's own framing, seen from where the last finite camera looked.
+TEST_P(CameraFiniteTest, TheResetAfterABrokenCameraFramesTheNextModel)
+{
+  vtkRenderer* renderer = scene.GetRenderer();
+  TurnAndFrame();
+  double direction[3];
+  renderer->GetActiveCamera()->GetDirectionOfProjection(direction);
+  EXPECT_FALSE(scene.KeepCameraFinite());
+  GetParam().breakIt(renderer);
+  ASSERT_FALSE(IsFinite(renderer->GetActiveCamera()));
+
+  cube->SetCenter(10, 20, 30);
+  scene.ResetCamera();
+  ExpectFramedOn(10, 20, 30);
+  double now[3];
+  renderer->GetActiveCamera()->GetDirectionOfProjection(now);
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(now[i], direction[i], 1e-9) << "the kept camera's direction";
+  }
+  EXPECT_GT(Drawn(), 0);
+}
+
+TEST_P(CameraFiniteTest, WithoutAKeptCameraTheResetFramesTheNextModel)
+{
+  GetParam().breakIt(scene.GetRenderer());
+  ASSERT_FALSE(IsFinite(scene.GetRenderer()->GetActiveCamera()));
+  cube->SetCenter(10, 20, 30);
+  scene.ResetCamera();
+  ExpectFramedOn(10, 20, 30);
   EXPECT_GT(Drawn(), 0);
 }
 

@@ -71,6 +71,14 @@ const FarCase FarCases[] = {
     {"NativeCube", "native/cube_uniaxial.txt", "1 1 -1e100\n", "1 1 1\n", 0, "-1e+100", "line 10"},
     // Just past the bound, in a file gmsh wrote.
     {"GmshBox", "gmsh/hex_box.msh", "7 1 1 2e11\n", "7 1 1 1\n", 1, "2e+11", "line 12"},
+    // The line of the far value, not of the record's last one.
+    {"NativeOverThreeLines", "native/cube_uniaxial.txt", "1e12\n1\n0\n", "1 1 0\n", 0,
+     "1e+12 at line 6 ", "line 6 "},
+    {"MoleculesOverThreeLines", "", "1 0 0\n2 0 0\n3\n0\n2e12\n", "", -1, "2e+12 at line 5 ",
+     "line 5 "},
+    // The digits that part it from the bound.
+    {"NativeJustPastTheBound", "native/cube_uniaxial.txt", "1 1 1.00000000001e11\n", "1 1 1\n", 0,
+     "1.00000000001e+11 at line 10 lies beyond the +-1e+11 ", "line 10 "},
 };
 
 class FarCoordinatesWindowTest : public WindowTest<TestWindow, ::testing::TestWithParam<FarCase>>
@@ -243,6 +251,73 @@ TEST_F(ViewLimitWindowTest, BrokenCameraIsMendedForTheNextFile)
   QApplication::processEvents();
   EXPECT_TRUE(window->GetVtkWidget()->grab().save("FarCoordinates_MendedCamera.png"));
   EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.01);
+}
+
+// Zoomed out until the camera overflows, as the mouse wheel can, with no picture of the window's
+// since: the next file opened is framed as itself, not in the last model's framing, and so is
+// the one after.
+TEST_F(ViewLimitWindowTest, OverflowedCameraGivesWayToTheNextModelsFraming)
+{
+  CoutCapture quiet;
+  const QString large = scratch.filePath("cube_4.txt");
+  WriteText(large, ScaledCube("4"));
+  ASSERT_EQ(RunAction(window.get(), "Load FEM", {ChooseFile(large, 0)}), 0);
+  window->UpdateModelView();
+  QApplication::processEvents();
+  vtkRenderer* renderer = window->GetScene()->GetRenderer();
+  vtkCamera* camera = renderer->GetActiveCamera();
+  const auto zoomOutUntilOverflow = [&]
+  {
+    // What the interactor does on each zoom step: dolly, then fit the clipping range.
+    for (int step = 0; step < 100 && std::isfinite(camera->GetPosition()[2]); ++step)
+    {
+      camera->Dolly(1e-10);
+      renderer->ResetCameraClippingRange();
+    }
+    double position[3];
+    camera->GetPosition(position);
+    return !std::isfinite(position[0] + position[1] + position[2]);
+  };
+  ASSERT_TRUE(zoomOutUntilOverflow());
+
+  const QString unit = DataDir + "/native/cube_uniaxial.txt";
+  const QString shots = QStringLiteral("FarCoordinates_OverflowedCamera");
+  const QString files[] = {unit, large};
+  const double centres[] = {0.5, 2.0};
+  for (int k = 0; k < 2; ++k)
+  {
+    SCOPED_TRACE(k == 0 ? "the file opened after the overflow" : "the file after that");
+    ASSERT_EQ(RunAction(window.get(), "Load FEM", {ChooseFile(files[k], 0)}), 0);
+    window->UpdateModelView();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->GetVtkWidget()->grab().save(shots + QString::number(k + 1) + ".png"));
+    double focal[3];
+    camera->GetFocalPoint(focal);
+    for (double f : focal)
+    {
+      EXPECT_NEAR(f, centres[k], 1e-9) << "centred on the model";
+    }
+    // Framed alone a cube fills a good part of the view; in the 4-cube's framing the unit
+    // cube covers about 2%.
+    EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.05);
+  }
+
+  // Molecules loaded after an overflow are framed as the same molecules loaded again.
+  const QString hexagon = DataDir + "/molecules/hexagon.atm";
+  ASSERT_TRUE(zoomOutUntilOverflow());
+  double framed[2][3];
+  for (auto& focal : framed)
+  {
+    ASSERT_EQ(RunAction(window.get(), "&Load Molecules", {ChooseFile(hexagon)}), 0);
+    window->UpdateModelView();
+    QApplication::processEvents();
+    camera->GetFocalPoint(focal);
+  }
+  EXPECT_TRUE(window->GetVtkWidget()->grab().save(shots + "_molecules.png"));
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(framed[0][i], framed[1][i], 1e-9);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FarCoordinatesWindowTest, ::testing::ValuesIn(FarCases),

@@ -100,6 +100,28 @@ TEST_F(LoadWarningsWindowTest, TruncatedFileLoadsDrawsAndShowsItsWarning)
   EXPECT_TRUE(window->grab().save("LoadWarnings_truncated_window.png"));
 }
 
+// The example block with a wedge after its hexahedra: drawn without the wedge, under a box that
+// says it was left out, though the summary counts the hexahedra alone.
+TEST_F(LoadWarningsWindowTest, PatranWedgeLeftOutIsSaidOverTheBlock)
+{
+  ShownBox shown;
+  const QString path = QString(KORVAN_TEST_DATA) + "/patran/block_wedge.out";
+  EXPECT_EQ(RunAction(window.get(), "Load FEM",
+                      {ChooseFile(path, 2),
+                       ReadBoxOverModel(&shown, "LoadWarnings_wedge", window.get())}),
+            0);
+  EXPECT_EQ(shown.box.title, "Model loaded with warnings");
+  EXPECT_EQ(QString(shown.box.text).remove(QChar(0x200B)).toStdString(),
+            "Warning: 1 element is left out, of a shape or node count this reader does not read: "
+            "element 998, of shape 7 with 6 nodes (" KORVAN_TEST_DATA
+            "/patran/block_wedge.out, line 188). Shapes 3, 4, 5 and 8 (triangle, quadrilateral, "
+            "tetrahedron, hexahedron) of 3, 4, 4 and 8 nodes are read");
+  EXPECT_TRUE(shown.modelShownBehind);
+  const CFEMProject1* project = window->GetModel()->GetProject();
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(project->elements.size(), 16u);
+}
+
 TEST_F(LoadWarningsWindowTest, TenMegabyteWordShowsAnOrdinaryErrorBox)
 {
   const std::string word(10000000, 'w');

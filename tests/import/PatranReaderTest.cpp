@@ -695,8 +695,9 @@ TEST_F(PatranReaderTest, MissingNodesAndElementsGiveWarnings)
       {"a bar left out",
        Prelude(8, 2) + eight + Element(1, 2, 0, "1 2", 2) + Element(2, 4, 0, "1 2 3 4", 4) +
            Header(99, 0, 0, 1),
-       {"Warning: read only 1 of 2 elements; 1 left out, of a shape or node count not "
-        "implemented"},
+       {"Warning: 1 element is left out, of a shape or node count this reader does not read: "
+        "element 1, of shape 2 with 2 nodes (the file, line 29). Shapes 3, 4, 5 and 8 "
+        "(triangle, quadrilateral, tetrahedron, hexahedron) of 3, 4, 4 and 8 nodes are read"},
        " element of NTL shape 2  not implemented \n"
        "- status of NTL : Read only 1  elements, but expected  2 \n\n"},
       {"more than announced",
@@ -716,6 +717,83 @@ TEST_F(PatranReaderTest, MissingNodesAndElementsGiveWarnings)
     EXPECT_EQ(reader->GetWarnings(), c.warnings);
     EXPECT_EQ(out.str(), c.log);
   }
+}
+
+// An element left out is said whatever the summary card announces: a card of 0, or one that
+// counts only the elements kept, says nothing of it.
+TEST_F(PatranReaderTest, ElementsLeftOutAreWarnedOfWhateverTheSummarySays)
+{
+  std::string eight;
+  for (int id = 1; id <= 8; ++id)
+  {
+    eight += Node(id, "0 0 0");
+  }
+  // The prelude and the eight nodes take lines 1 to 28: the elements begin at line 29.
+  const std::string hex7 = Element(5, 8, 0, "1 2 3 4 5 6 7", 7);
+  const std::string quad = Element(6, 4, 0, "1 2 3 4", 4);
+  const std::string bar = Element(7, 2, 0, "1 2", 2);
+  const std::string wedge = Element(8, 7, 0, "1 2 3 4 5 6", 6);
+  const std::string shapes = ". Shapes 3, 4, 5 and 8 (triangle, quadrilateral, tetrahedron, "
+                             "hexahedron) of 3, 4, 4 and 8 nodes are read";
+  const std::string hex7Left = "Warning: 1 element is left out, of a shape or node count this "
+                               "reader does not read: element 5, of shape 8 with 7 nodes (the "
+                               "file, line 29)" +
+                               shapes;
+  struct Case
+  {
+    const char* name;
+    std::string text;
+    std::size_t kept;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"a 7-node hexahedron, a summary of 0", Prelude(8, 0) + eight + hex7 + quad, 1, {hex7Left}},
+      {"a summary that counts the kept", Prelude(8, 1) + eight + hex7 + quad, 1, {hex7Left}},
+      {"a summary that counts the packets", Prelude(8, 2) + eight + hex7 + quad, 1, {hex7Left}},
+      {"a wedge after a bar: the first named",
+       Prelude(8, 1) + eight + quad + bar + wedge + Header(99, 0, 0, 1),
+       1,
+       {"Warning: 2 elements are left out, of a shape or node count this reader does not read; "
+        "the first is element 7, of shape 2 with 2 nodes (the file, line 32)" +
+        shapes}},
+      {"left out, and the file cut short",
+       Prelude(8, 4) + eight + quad + wedge,
+       1,
+       {"Warning: read only 2 of 4 elements; the file ends before the rest",
+        "Warning: 1 element is left out, of a shape or node count this reader does not read: "
+        "element 8, of shape 7 with 6 nodes (the file, line 32)" +
+            shapes}},
+      {"none left out", Prelude(8, 0) + eight + quad, 1, {}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+    std::istringstream in(c.text);
+    reader->Read(in);
+    std::unique_ptr<CFEMProject1> project(reader->GetProject());
+    EXPECT_EQ(project->elements.size(), c.kept);
+    EXPECT_EQ(reader->GetWarnings(), c.warnings);
+  }
+}
+
+// The example block with a wedge after its 16 hexahedra, as make_block.py writes it: the summary
+// counts the hexahedra alone, and the wedge is said all the same.
+TEST_F(PatranReaderTest, WedgeAmongHexahedraIsWarnedOf)
+{
+  const std::string path = DataDir + "block_wedge.out";
+  std::unique_ptr<cNTLDataReader> reader(CreateNTLDataReader());
+  reader->LoadFromFile(path);
+  std::unique_ptr<CFEMProject1> project(reader->GetProject());
+  EXPECT_EQ(project->elements.size(), 16u);
+  EXPECT_EQ(reader->GetWarnings(),
+            std::vector<std::string>{
+                "Warning: 1 element is left out, of a shape or node count this reader does not "
+                "read: element 998, of shape 7 with 6 nodes (" +
+                path +
+                ", line 188). Shapes 3, 4, 5 and 8 (triangle, quadrilateral, tetrahedron, "
+                "hexahedron) of 3, 4, 4 and 8 nodes are read"});
+  EXPECT_EQ(out.str(), " element of NTL shape 7  not implemented \n");
 }
 
 TEST_F(PatranReaderTest, FilesThatCannotBeOpenedAreRefusedWithTheReason)

@@ -3,6 +3,9 @@
 Patran neutral file in its fixed columns: title and summary packets, nodes, elements whose
 property 1 names the isotropic material 1 (E = 2.1e11 at constant 28, nu = 0.3 at constant 31),
 the material and property packets and the end packet.
+Writes block_wedge.out too: the same block followed by element 998, a wedge (shape 7, six nodes
+on the block's first corner) at line 188, which the reader leaves out; its summary announces
+the 16 hexahedra alone.
 Usage: tests/data/patran/make_block.py   (writes into the script's own folder)"""
 import os
 
@@ -22,7 +25,7 @@ def node_id(i, j, k):
     return 1 + i + nx * (j + ny * k)
 
 
-def main():
+def block(wedge):
     nx, ny, nz = SIZE
     nodes = [(i, j, k) for k in range(nz + 1) for j in range(ny + 1) for i in range(nx + 1)]
     elements = [(i, j, k) for k in range(nz) for j in range(ny) for i in range(nx)]
@@ -39,6 +42,13 @@ def main():
         text += header(2, number, 8, 2)
         text += "%8d%8d%8d%8d" % (8, 0, 1, 0) + reals((0.0, 0.0, 0.0))
         text += "".join("%8d" % n for n in ids + [0, 0]) + "\n"
+    if wedge:
+        # Two triangles of the first cube's faces y = 0 and y = 1 (bottom edge, then up).
+        ids = [node_id(0, 0, 0), node_id(1, 0, 0), node_id(0, 0, 1),
+               node_id(0, 1, 0), node_id(1, 1, 0), node_id(0, 1, 1)]
+        text += header(2, 998, 7, 2)
+        text += "%8d%8d%8d%8d" % (6, 0, 1, 0) + reals((0.0, 0.0, 0.0))
+        text += "".join("%8d" % n for n in ids + [0, 0, 0, 0]) + "\n"
     constants = [0.0] * 96
     constants[27] = 2.1e11
     constants[30] = 0.3
@@ -46,9 +56,14 @@ def main():
     text += header(3, 1, 1, len(cards)) + "".join(reals(card) for card in cards)
     text += header(4, 1, 1, 1, 5, 1) + "%8d%8d%8d%8d\n" % (0, 0, 0, 0)
     text += header(99, 0, 0, 1)
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "block_4x2x2.out")
-    with open(path, "w", newline="\n") as out:
-        out.write(text)
+    return text
+
+
+def main():
+    folder = os.path.dirname(os.path.abspath(__file__))
+    for name, wedge in (("block_4x2x2.out", False), ("block_wedge.out", True)):
+        with open(os.path.join(folder, name), "w", newline="\n") as out:
+            out.write(block(wedge))
 
 
 if __name__ == "__main__":
