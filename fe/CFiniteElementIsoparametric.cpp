@@ -7,9 +7,11 @@
 #include "fe/CMaterial.h"
 #include "fe/CNode.h"
 #include "fe/CShapeFunctions.h"
+#include "fe/JacobianMeasure.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 CFiniteElementIsoparametric::CFiniteElementIsoparametric(const std::vector<CNode*>& nodes,
@@ -44,7 +46,7 @@ void CFiniteElementIsoparametric::GetStiffnessMatrix(CDenseMatrix& K) const
   // A plane family's determinant is 0 by construction and its stiffness stays zero; only a
   // solid family's mapping can fold.
   const bool solid = shapeFunctions->dimension == 3;
-  double firstDet = 0.0;
+  JacobianWatch watch;
   CIntegrator integrator(set);
   while (integrator.Next())
   {
@@ -52,7 +54,7 @@ void CFiniteElementIsoparametric::GetStiffnessMatrix(CDenseMatrix& K) const
     GetStrainDerivAndJacobian(p, B, J, scratch1, scratch2);
     const double det = J.Determinant();
     if (solid)
-      CheckJacobian(J, det, static_cast<unsigned>(integrator.GetIndex()), set, firstDet);
+      CheckJacobian(J, static_cast<unsigned>(integrator.GetIndex()), set, watch);
     const double f = std::fabs(det) * integrator.GetWeight();
     const double* b = B.Data();
     const double* d = D.Data();
@@ -85,6 +87,8 @@ void CFiniteElementIsoparametric::GetStiffnessMatrix(CDenseMatrix& K) const
       }
     }
   }
+  if (!watch.sizeFault.empty())
+    throw CJacobianException(watch.sizeFault);
 }
 
 namespace
@@ -98,32 +102,63 @@ std::string PointText(const CSetOfGaussPoints* set, unsigned index)
 }
 } // namespace
 
-void CFiniteElementIsoparametric::CheckJacobian(const CDenseMatrix& J, double det, unsigned index,
-                                                const CSetOfGaussPoints* set, double& firstDet)
+// Four refusals, each of one cause. Flat (the determinant is 0, or the element is more than
+// FlatCondition times longer than thick at the point) and folded (the determinant changes sign)
+// are so at any scale and are told first. A determinant beyond a double's normal range at a
+// sound shape is the coordinates' size alone: too large, or too small, for the stiffness's
+// products to keep their digits. A very skewed element whose determinant is positive, normal
+// and well conditioned solves, as a long thin box does, however near its edge vectors come to
+// lying in one plane: that measure is said with a refusal, and decides none.
+void CFiniteElementIsoparametric::CheckJacobian(const CDenseMatrix& J, unsigned index,
+                                                const CSetOfGaussPoints* set, JacobianWatch& watch)
 {
-  // Hadamard: |det J| is at most the product of J's row lengths, so the ratio measures how near
-  // the mapping comes to folding flat at the point, whatever the element's size.
-  const double* j = J.Data();
-  double rows = 1.0;
-  for (unsigned r = 0; r < 3; ++r)
-    rows *= std::sqrt(j[r] * j[r] + j[r + 3] * j[r + 3] + j[r + 6] * j[r + 6]);
-  const bool vanishes = !(std::fabs(det) > FoldTolerance * rows);
-  const bool flips = index > 0 && (det < 0.0) != (firstDet < 0.0);
-  if (index == 0)
-    firstDet = det;
-  if (!vanishes && !flips)
-    return;
+  const JacobianMeasure m = MeasureJacobian(J);
   std::ostringstream fault;
-  // Coordinates near the top of a double's range overflow the Jacobian: that is no fold.
-  if (!std::isfinite(det) || !std::isfinite(rows))
-    fault << "is too large for a double: its Jacobian determinant is " << det << " at "
-          << PointText(set, index) << "; scale its coordinates down";
-  else if (vanishes)
+  if (!m.finite)
+  {
+    fault << "is too large for a double: its Jacobian overflows at " << PointText(set, index)
+          << "; scale its coordinates down";
+    throw CJacobianException(fault.str());
+  }
+  if (m.determinant == 0.0L)
+  {
     fault << "is degenerate: its Jacobian determinant vanishes at " << PointText(set, index);
-  else
-    fault << "is twisted: its Jacobian determinant is " << det << " at " << PointText(set, index)
-          << " but " << firstDet << " at " << PointText(set, 0);
-  throw CJacobianException(fault.str());
+    throw CJacobianException(fault.str());
+  }
+  if (!(m.condition <= FlatCondition))
+  {
+    fault << "is degenerate: it is flat at its own scale at " << PointText(set, index) << ": about "
+          << m.condition << " times longer than it is thick there (its Jacobian's "
+          << "condition number), beyond " << FlatCondition << "; its determinant is "
+          << m.determinant << " and its edge vectors' det J / (|a| |b| |c|) is "
+          << std::fabs(m.coplanarity) << " (0 in one plane, 1 at right angles)";
+    throw CJacobianException(fault.str());
+  }
+  const bool negative = m.determinant < 0.0L;
+  if (index == 0)
+  {
+    watch.firstNegative = negative;
+    watch.firstDeterminant = m.determinant;
+  }
+  else if (negative != watch.firstNegative)
+  {
+    fault << "is twisted: its Jacobian determinant is " << m.determinant << " at "
+          << PointText(set, index) << " but " << watch.firstDeterminant << " at "
+          << PointText(set, 0);
+    throw CJacobianException(fault.str());
+  }
+  if (!watch.sizeFault.empty())
+    return;
+  const long double size = std::fabs(m.determinant);
+  if (size > std::numeric_limits<double>::max())
+    fault << "is too large for a double: its Jacobian determinant is " << m.determinant << " at "
+          << PointText(set, index) << ", beyond the largest double ("
+          << std::numeric_limits<double>::max() << "); scale its coordinates down";
+  else if (size < std::numeric_limits<double>::min())
+    fault << "is too small for a double: its Jacobian determinant is " << m.determinant << " at "
+          << PointText(set, index) << ", below the smallest normal double ("
+          << std::numeric_limits<double>::min() << "); scale its coordinates up";
+  watch.sizeFault = fault.str();
 }
 
 void CFiniteElementIsoparametric::GetStrainDerivAndJacobian(const CDenseMatrix& p, CDenseMatrix& B,

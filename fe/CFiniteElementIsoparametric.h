@@ -2,6 +2,8 @@
 
 #include "fe/CFiniteElement.h"
 
+#include <string>
+
 class CSetOfGaussPoints;
 class CShapeFunctions;
 
@@ -15,8 +17,9 @@ public:
   CFiniteElementIsoparametric(const std::vector<CNode*>& nodes, CShapeFunctions* shapeFunctions);
 
   // Integrates B^T D B |det J| over the family's Gauss point set. Throws CFEException when the
-  // element has no material, and CJacobianException when a solid element's determinant vanishes
-  // or changes sign at a point of the set: a mirrored element, negative everywhere, passes.
+  // element has no material, and CJacobianException when a solid element is flat at its own
+  // scale or folds at a point of the set, or when its determinant leaves a double's normal
+  // range: a mirrored element, negative everywhere, passes.
   void GetStiffnessMatrix(CDenseMatrix& K) const override;
   void GetGlobalCoords(const CDenseMatrix& xi, CDenseMatrix& x) const override;
   // Newton's method from the natural origin, at most MaxLocalCoordsSteps corrections.
@@ -31,19 +34,30 @@ public:
   // and finite, since a bounding box does not reject a NaN coordinate.
   static constexpr double UnmappedCoordinate = 1e30;
 
-  // |det J| below this share of the product of J's row lengths counts as 0: the element is
-  // flat, or nearly, at the point.
-  static constexpr double FoldTolerance = 1e-10;
+  // A Jacobian whose condition number exceeds this is flat at its own scale: the element is
+  // ten billion times longer than it is thick at the point (a cube with a corner pulled a
+  // million edges away is at most 3e6 and solves; sheared into its base plane to 1e-12, 2e12).
+  static constexpr double FlatCondition = 1e10;
 
   // Not owned; usually shared by many elements.
   CShapeFunctions* shapeFunctions;
 
 protected:
-  // Throws CJacobianException when det, J's determinant at point `index` of the set, is 0 for
-  // the element's size or differs in sign from firstDet, the determinant at point 0, which
-  // it records when index is 0.
-  static void CheckJacobian(const CDenseMatrix& J, double det, unsigned index,
-                            const CSetOfGaussPoints* set, double& firstDet);
+  // What CheckJacobian carries from one integration point to the next.
+  struct JacobianWatch
+  {
+    // The sign of det J at point 0, against which the later points are read.
+    bool firstNegative = false;
+    long double firstDeterminant = 0.0L;
+    // The first point's "too large" or "too small" fault, thrown after the last point, since a
+    // flat or folded element is that at every scale and is told first.
+    std::string sizeFault;
+  };
+  // Throws CJacobianException when J, the Jacobian at point `index` of the set, is flat at the
+  // element's own scale or differs in the sign of its determinant from point 0's; records in
+  // `watch` a determinant beyond a double's normal range.
+  static void CheckJacobian(const CDenseMatrix& J, unsigned index, const CSetOfGaussPoints* set,
+                            JacobianWatch& watch);
 
   // B and J at the natural point p, as GetStrainDerivMatrix and GetJacobian give them; an
   // element may compute both at once in the caller's scratch matrices, so that the integration

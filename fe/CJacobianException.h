@@ -4,10 +4,11 @@
 
 #include <string>
 
-// An element stiffness refused because the element's mapping folds: its Jacobian determinant
-// vanishes or changes sign at an integration point, so |det J| would integrate a crossed or
-// flattened element as if it were sound. The element does not know the number its user gives
-// it; the assembly, which does, names it.
+// An element stiffness refused because of the element's Jacobian at an integration point: the
+// element is flat at its own scale or folds there, so |det J| would integrate a flattened or
+// crossed element as if it were sound, or its determinant lies beyond a double's normal range,
+// where the stiffness's products lose their digits. The element does not know the number its
+// user gives it; the assembly, which does, names it.
 class CJacobianException : public CFEException
 {
 public:

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "FE exception:element 1 is degenerate: its Jacobian determinant vanishes at "
                  "integration point 0 \\(-0.57735, -0.57735, -0.57735\\)"},
         // Sheared nearly into the plane of its base: det J is 1e-12 of the product of J's row
-        // lengths, not 0, and is refused all the same.
+        // lengths, not 0, but the element is 2e12 times wider than thick, flat at its own scale.
         FoldCase{"NearlyFlatHexahedron",
                  "Lagrange3D_8",
                  {{0, 0, 0},
@@ -191,16 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {2, 1, 1e-12},
                   {1, 1, 1e-12}},
                  {},
-                 "FE exception:element 1 is degenerate: its Jacobian determinant vanishes at "
-                 "integration point 0 \\(-0.57735, -0.57735, -0.57735\\)"},
+                 "FE exception:element 1 is degenerate: it is flat at its own scale at "
+                 "integration point 0 \\(-0.57735, -0.57735, -0.57735\\): about 2.44949e\\+12 "
+                 "times longer than it is thick there \\(its Jacobian's condition number\\), "
+                 "beyond 1e\\+10; its determinant is 1.25e-13 and its edge vectors' det J / "
+                 "\\(\\|a\\| \\|b\\| \\|c\\|\\) is 1e-12 \\(0 in one plane, 1 at right "
+                 "angles\\)"},
         FoldCase{"NearlyFlatTetrahedron",
                  "Lagrange3D_4",
                  {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1e-12}},
                  {},
-                 "FE exception:element 1 is degenerate: its Jacobian determinant vanishes at "
-                 "integration point 0 \\(" +
-                     Number + ", " + Number + ", " + Number + "\\)"},
-        // Corners of 1e120 and more: J's entries stay finite, their products do not.
+                 "FE exception:element 1 is degenerate: it is flat at its own scale at "
+                 "integration point 0 \\(0.25, 0.25, 0.25\\): about 3.4641e\\+12 times longer "
+                 "than it is thick there \\(its Jacobian's condition number\\), beyond 1e\\+10; "
+                 "its determinant is 1e-12 and its edge vectors' det J / \\(\\|a\\| \\|b\\| "
+                 "\\|c\\|\\) is 7.07107e-13 \\(0 in one plane, 1 at right angles\\)"},
+        // Corners of 1e120 and more: J's entries stay finite, its determinant does not.
         FoldCase{"OverflowingHexahedron",
                  "Lagrange3D_8",
                  {{0, 0, 1},
@@ -213,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 1e120, 1e120}},
                  {},
                  "FE exception:element 1 is too large for a double: its Jacobian determinant is "
-                 "(inf|nan) at integration point 0 \\(-0.57735, -0.57735, -0.57735\\); scale its "
-                 "coordinates down"},
+                 "1.25e\\+359 at integration point 0 \\(-0.57735, -0.57735, -0.57735\\), beyond "
+                 "the largest double \\(1.79769e\\+308\\); scale its coordinates down"},
         FoldCase{"FlatTetrahedron",
                  "Lagrange3D_4",
                  {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
