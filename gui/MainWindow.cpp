@@ -179,6 +179,11 @@ void MainWindow::buildActions()
 
 void MainWindow::buildStatusBar()
 {
+  showReady();
+}
+
+void MainWindow::showReady()
+{
   statusBar()->showMessage(tr("Ready"));
 }
 

@@ -54,6 +54,8 @@ protected:
 
   void buildActions();
   void buildStatusBar();
+  // The status line's idle text, as at start: nothing solved is shown.
+  void showReady();
   void buildDocks();
   QDockWidget* addDock(const QString& title);
   QAction* makeAction(const QString& iconPath, const QString& text, QMenu* menu, QToolBar* toolBar,

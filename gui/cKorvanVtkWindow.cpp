@@ -123,17 +123,20 @@ void cKorvanVtkWindow::solve()
   }
   catch (const CFEException& error)
   {
+    SayNotSolved();
     // The box says what went wrong and where; the core's "FE exception:" tells the user nothing.
     showErrorMessage(error.Text());
     return;
   }
   catch (const std::exception& error)
   {
+    SayNotSolved();
     showErrorMessage(ErrorBoxText(error, "The model could not be solved").c_str());
     return;
   }
   catch (...)
   {
+    SayNotSolved();
     showErrorMessage("Unknown error occured while trying to solve the FEM problem.");
     return;
   }
@@ -148,14 +151,26 @@ void cKorvanVtkWindow::solve()
     }
     catch (const std::bad_alloc&)
     {
+      SayNotDrawn();
       showErrorMessage(DisplacementsOutOfMemory("its colour map was set up").c_str());
     }
     catch (const std::exception& error)
     {
+      SayNotDrawn();
       showErrorMessage(ErrorBoxText(error, "The displacements could not be drawn").c_str());
     }
   }
   UpdateModelView();
+}
+
+void cKorvanVtkWindow::SayNotSolved()
+{
+  statusBar()->showMessage(tr("Not solved"));
+}
+
+void cKorvanVtkWindow::SayNotDrawn()
+{
+  statusBar()->showMessage(tr("Solved, but the displacements are not drawn"));
 }
 
 void cKorvanVtkWindow::SayArrowFactor()
@@ -188,6 +203,9 @@ void cKorvanVtkWindow::loadFemData(const char* fileName, int fileType)
                        RefuseFarProject(project, name, type);
                        RefuseUndrawableProject(project, name, type);
                      });
+  // The model solved before is gone, and its solve's words with it; a refused load throws above
+  // and leaves both.
+  showReady();
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
   Logging::GetLogger() << "Model loaded in " << seconds << " ";
   projectPanel->SetProject(model->GetProject());
@@ -220,6 +238,8 @@ void cKorvanVtkWindow::loadMolecularData(const char* fileName, int)
     throw;
   }
   previous.reset();
+  // The atoms join the scene beside the model, which stays drawn as it was with its arrows at
+  // their factor: whatever the status line says of the model stays true and stays.
   UpdateModelView();
   ShowLoadWarnings(this, model->GetMoleculeWarnings());
 }

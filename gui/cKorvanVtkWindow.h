@@ -43,6 +43,9 @@ protected:
 private:
   // Says in the status line by what factor the solve's arrows were lengthened.
   void SayArrowFactor();
+  // What the status line says after a solve that failed, or that was not drawn.
+  void SayNotSolved();
+  void SayNotDrawn();
 
   cKorvanModelVTK* model;
   std::unique_ptr<new_version::CVTKFemProjScene> scene;

@@ -15,6 +15,13 @@ unsigned long NodeIndex(unsigned long i, unsigned long j, unsigned long k, unsig
   return k + (nz + 1) * (j + (ny + 1) * i);
 }
 
+const char* const Usage = "usage: gen_beam NX NY NZ [OUTPUT]\n";
+const char* const Help =
+    "Writes a cantilever beam of NX x NY x NZ unit hexahedra (each from 1 to 99999) in the\n"
+    "native text format, clamped at x = 0 and loaded downwards at its free end, to OUTPUT or to\n"
+    "standard output.\n"
+    "  -h, --help    this text\n";
+
 bool ParseCount(const char* text, unsigned long& value)
 {
   char* end = nullptr;
@@ -26,11 +33,21 @@ bool ParseCount(const char* text, unsigned long& value)
 
 int main(int argc, char** argv)
 {
+  for (int i = 1; i < argc; ++i)
+  {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h")
+    {
+      std::fputs(Usage, stdout);
+      std::fputs(Help, stdout);
+      return 0;
+    }
+  }
   unsigned long nx = 0, ny = 0, nz = 0;
   if ((argc != 4 && argc != 5) || !ParseCount(argv[1], nx) || !ParseCount(argv[2], ny) ||
       !ParseCount(argv[3], nz))
   {
-    std::fprintf(stderr, "usage: gen_beam NX NY NZ [OUTPUT]\n");
+    std::fputs(Usage, stderr);
     return 2;
   }
   std::FILE* out = argc == 5 ? std::fopen(argv[4], "w") : stdout;

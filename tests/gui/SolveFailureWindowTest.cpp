@@ -1,8 +1,8 @@
 // Models the solver cannot take, opened and solved through the window: each box says where the
 // solve failed and why, and the model stays in the tree and the view, drawn as before and
 // without arrows. A solve whose displacements find no memory to be drawn says so, and leaves the
-// model drawn as before too. The boxes, and the screen with each box over the window, are saved
-// beside the test program.
+// model drawn as before too, and the status line says so. The boxes, and the screen with each box
+// over the window, are saved beside the test program.
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/VtkFemData/CvtkFEMProjectSource.h"
 #include "Vtk/cScalarField.h"
@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QStatusBar>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkActorCollection.h>
@@ -192,6 +193,7 @@ void SolveInTooLittleMemory(TestWindow& window, const QString& beam)
   const ModelShown after = Shown(window);
   window.grab().save("SolveOutOfMemory_window.png");
   std::fprintf(stderr, "box: %s\n", seen.text.toStdString().c_str());
+  std::fprintf(stderr, "status: %s\n", window.statusBar()->currentMessage().toStdString().c_str());
   const bool stayed = unanswered == 0 && after.project == before.project &&
                       after.tree == before.tree && after.viewed == before.project &&
                       !after.arrows && ChangedShare(before.view, after.view) < 0.001;
@@ -214,7 +216,8 @@ TEST_F(SolveOutOfMemoryWindowTest, BoxSaysWhatTheMatrixNeedsAndTheModelStays)
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(SolveInTooLittleMemory(*window, beam), ::testing::ExitedWithCode(0),
               "box: Not enough memory to solve: the memory ran out while (assembling|decomposing) "
-              "the stiffness matrix of 19683 equations, which needs [0-9]+ MB\nstayed: yes\n");
+              "the stiffness matrix of 19683 equations, which needs [0-9]+ MB\nstatus: Not solved\n"
+              "stayed: yes\n");
 }
 
 // What the scene holds of the FE view beyond the tree and the picture: the renderer's actors,
@@ -282,6 +285,7 @@ void DrawInTooLittleMemory(TestWindow& window, const QString& beam)
   const PipelineShown pipelineAfter = Pipeline(window);
   window.grab().save("SolveDrawOutOfMemory_window.png");
   std::fprintf(stderr, "box: %s\n", seen.text.toStdString().c_str());
+  std::fprintf(stderr, "status: %s\n", window.statusBar()->currentMessage().toStdString().c_str());
   const bool stayed = unanswered == 0 && after.project == before.project &&
                       after.tree == before.tree && after.viewed == before.project &&
                       !after.arrows && ChangedShare(before.view, after.view) < 0.001 &&
@@ -325,7 +329,8 @@ TEST_F(SolveOutOfMemoryWindowTest, SolvedButTooLittleMemoryForTheArrowsLeavesThe
               "box: The model was solved, but there is not enough memory to draw its "
               "displacements: the memory ran out while the displacement arrows on its 12004 "
               "nodes were built \\(they need about [0-9.]+ MB\\)\\. The model stays drawn as it "
-              "was before the solve\\.\nstayed: yes\ngoes on: yes\n");
+              "was before the solve\\.\nstatus: Solved, but the displacements are not drawn\n"
+              "stayed: yes\ngoes on: yes\n");
 }
 
 } // namespace
