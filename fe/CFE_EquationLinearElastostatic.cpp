@@ -100,8 +100,7 @@ void CFE_EquationLinearElastostatic::Assemble()
   }
   catch (const std::bad_alloc&)
   {
-    throw std::runtime_error(
-        SolveOutOfMemoryMessage("assembling", stiffness.matrix->GetSize(), MatrixBytes()));
+    throw MatrixOutOfMemory("assembling", stiffness.matrix->GetSize(), MatrixBytes());
   }
   stiffness.ApplyBoundaryConditions(DOFs, rhs);
   BuildRightHandSide();
@@ -150,8 +149,7 @@ void CFE_EquationLinearElastostatic::Solve()
   }
   catch (const std::bad_alloc&)
   {
-    throw std::runtime_error(
-        SolveOutOfMemoryMessage("decomposing", stiffness.matrix->GetSize(), MatrixBytes()));
+    throw MatrixOutOfMemory("decomposing", stiffness.matrix->GetSize(), MatrixBytes());
   }
   if (!decomposed)
   {
@@ -169,8 +167,7 @@ void CFE_EquationLinearElastostatic::Solve()
   }
   catch (const std::bad_alloc&)
   {
-    throw std::runtime_error(
-        SolveOutOfMemoryMessage("solving with", stiffness.matrix->GetSize(), MatrixBytes()));
+    throw MatrixOutOfMemory("solving with", stiffness.matrix->GetSize(), MatrixBytes());
   }
   // An overflow in the substitutions (a huge load on a soft model) gives inf or nan; the DOFs
   // keep their previous values, as after a failed decomposition, so nothing shows them.

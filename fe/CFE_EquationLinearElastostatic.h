@@ -19,14 +19,14 @@ public:
   void Initialize() override;
   // Element stiffnesses, then the fixed DOFs, then the right-hand side. Throws CFEException
   // first when plane elements would leave nodes held by nothing (RefusePlaneElements) or an
-  // element has no material, and std::runtime_error saying what the matrix needs when the
+  // element has no material, and MatrixOutOfMemory saying what the matrix needs when the
   // memory runs out.
   void Assemble() override;
   void SetFixedDOF(int i, double v) override;
   // Throws CFEException "Matrix decomposition failed", followed by the equation, node and DOF
   // where it failed and the usual cause there, or "Solution is not finite" followed by what
   // overflowed; the DOFs then keep their previous solutions. Out of memory, throws
-  // std::runtime_error saying what the matrix needs.
+  // MatrixOutOfMemory saying what the matrix needs.
   void Solve() override;
   // The table of nodal displacements in the stream's current number format. A node with fewer
   // than three DOFs shows those it has and blank fields for the rest.

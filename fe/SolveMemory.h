@@ -33,3 +33,7 @@ private:
   std::uint64_t bytes;
   bool atLeast;
 };
+
+// SolveOutOfMemoryMessage naming the model solved ("Not enough memory to solve the model FILE:
+// ..."), for a solve that has no window to show which model it is.
+std::string SolveOutOfMemoryMessage(const MatrixOutOfMemory& error, const std::string& fileName);

@@ -2,7 +2,7 @@
 
 #include "fe/MessageText.h"
 
-#include "gui/ErrorBoxText.h"
+#include "fe/FailureText.h"
 #include "gui/MyFileDialog.h"
 #include "gui/QtFEMProjPanel.h"
 
@@ -227,8 +227,8 @@ void MainWindow::fileOpen()
   }
   catch (const std::exception& error)
   {
-    showErrorMessage(ErrorBoxText(error, "The model " + QuoteFileName(fileName.toStdString()) +
-                                             " could not be opened")
+    showErrorMessage(FailureText(error, "The model " + QuoteFileName(fileName.toStdString()) +
+                                            " could not be opened")
                          .c_str());
   }
   catch (...)
@@ -256,9 +256,9 @@ void MainWindow::loadMolecules()
   }
   catch (const std::exception& error)
   {
-    showErrorMessage(ErrorBoxText(error, "The molecules of " +
-                                             QuoteFileName(fileName.toStdString()) +
-                                             " could not be loaded")
+    showErrorMessage(FailureText(error, "The molecules of " +
+                                            QuoteFileName(fileName.toStdString()) +
+                                            " could not be loaded")
                          .c_str());
   }
   catch (...)

@@ -2,10 +2,10 @@
 
 #include "fe/CFEMProject1.h"
 #include "fe/CMemoryBudget.h"
+#include "fe/FailureText.h"
 #include "fe/InputFile.h"
 #include "fe/MessageText.h"
 #include "fe/SolveMemory.h"
-#include "gui/ErrorBoxText.h"
 #include "gui/MoleculeSizeRefusal.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
@@ -18,6 +18,12 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+
+namespace
+{
+// A load that fails changes nothing the window shows.
+const char* const ModelShownBeforeStays = "the model shown before stays";
+} // namespace
 
 cKorvanModelVTK::cKorvanModelVTK() : project(nullptr), molecularModel(nullptr) {}
 
@@ -39,12 +45,12 @@ void cKorvanModelVTK::LoadProject(const char* fileName, int fileType, const Proj
   catch (const MatrixOutOfMemory& error)
   {
     creator.reset();
-    throw std::runtime_error(OpenOutOfMemoryText(fileName, error));
+    throw std::runtime_error(OpenOutOfMemoryText(fileName, error, ModelShownBeforeStays));
   }
   catch (const std::bad_alloc&)
   {
     creator.reset();
-    throw std::runtime_error(OpenOutOfMemoryText(fileName));
+    throw std::runtime_error(OpenOutOfMemoryText(fileName, ModelShownBeforeStays));
   }
   // Declared after the creator, so a refused project goes before what its reader keeps for it.
   std::unique_ptr<CFEMProject1> loaded(creator->GetProject());

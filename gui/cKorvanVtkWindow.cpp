@@ -5,7 +5,7 @@
 #include "Vtk/cVtkFemViewObject.h"
 #include "Vtk/cVtkGlyph3D.h"
 #include "fe/CFEException.h"
-#include "gui/ErrorBoxText.h"
+#include "fe/FailureText.h"
 #include "gui/FarCoordinateRefusal.h"
 #include "gui/QtFEMProjPanel.h"
 #include "gui/UndrawableProject.h"
@@ -131,7 +131,7 @@ void cKorvanVtkWindow::solve()
   catch (const std::exception& error)
   {
     SayNotSolved();
-    showErrorMessage(ErrorBoxText(error, "The model could not be solved").c_str());
+    showErrorMessage(FailureText(error, "The model could not be solved").c_str());
     return;
   }
   catch (...)
@@ -157,7 +157,7 @@ void cKorvanVtkWindow::solve()
     catch (const std::exception& error)
     {
       SayNotDrawn();
-      showErrorMessage(ErrorBoxText(error, "The displacements could not be drawn").c_str());
+      showErrorMessage(FailureText(error, "The displacements could not be drawn").c_str());
     }
   }
   UpdateModelView();

@@ -9,20 +9,25 @@
 #include "fe/CNode.h"
 #include "fe/CSkyLineCholesky.h"
 #include "fe/CWorkerThreads.h"
+#include "fe/FailureText.h"
 #include "fe/InputFile.h"
+#include "fe/MessageText.h"
 #include "fe/SolveMemory.h"
 #include "import/CFEMProjectCreator.h"
 #include "import/CreateFileCreator.h"
+#include "tools/StandardOutputCheck.h"
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 
@@ -76,7 +81,7 @@ enum class Parsed
 
 // Reads the command line from left to right; the first thing not understood ends it, and so does
 // a request for help.
-Parsed ParseOptions(int argc, char** argv, Options& options)
+Parsed ParseOptions(int argc, char** argv, Options& options, StandardOutputCheck& output)
 {
   const auto refuse = [](const std::string& why)
   {
@@ -93,6 +98,7 @@ Parsed ParseOptions(int argc, char** argv, Options& options)
     }
     if (arg == "--help" || arg == "-h")
     {
+      output.Writing("the help");
       std::cout << Usage << Help;
       return Parsed::Help;
     }
@@ -267,37 +273,105 @@ void PrintTimings(double read, double solve, const CFEMProject1& project)
             << std::endl;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// What fesolve is doing, as a failure names it.
+enum class Stage
 {
-  Options options;
-  switch (ParseOptions(argc, argv, options))
+  Starting,
+  Reading,
+  Summarising,
+  Solving,
+  WritingResults,
+  WritingTimings
+};
+
+// The window's words for the failure, naming the model: the window shows which model failed,
+// fesolve has only its line on standard error.
+std::string FailureMessage(const std::exception& error, Stage stage, const std::string& file)
+{
+  const std::string model = "the model " + QuoteFileName(file);
+  const auto* matrix = dynamic_cast<const MatrixOutOfMemory*>(&error);
+  switch (stage)
   {
-  case Parsed::Help:
-    return 0;
-  case Parsed::Error:
-    return 2;
-  case Parsed::Run:
+  case Stage::Starting:
     break;
+  case Stage::Reading:
+    if (matrix != nullptr)
+    {
+      return OpenOutOfMemoryText(file, *matrix);
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    {
+      return OpenOutOfMemoryText(file);
+    }
+    return FailureText(error, "The model " + QuoteFileName(file) + " could not be opened");
+  case Stage::Summarising:
+    return FailureText(error, "The summary of " + model + " could not be written");
+  case Stage::Solving:
+    if (matrix != nullptr)
+    {
+      return SolveOutOfMemoryMessage(*matrix, file);
+    }
+    return FailureText(error, "The model " + QuoteFileName(file) + " could not be solved");
+  case Stage::WritingResults:
+    return FailureText(error, "The displacements of " + model + " could not be written");
+  case Stage::WritingTimings:
+    return FailureText(error, "The timings of " + model + " could not be written");
   }
-  CMatrixArena::Initialize();
-  CWorkerThreads::SetLimit(options.threads);
+  return FailureText(error, "fesolve could not start");
+}
+
+void SayFailure(const std::exception& error, Stage stage, const std::string& file)
+{
   try
   {
+    std::cerr << FailureMessage(error, stage, file) << std::endl;
+  }
+  catch (const std::bad_alloc&)
+  {
+    // What the run held is gone by now; this is for memory taken by something else meanwhile.
+    std::fputs("fesolve: the memory ran out, leaving too little to say where\n", stderr);
+  }
+}
+
+// Reads, summarises and solves as the options say; the exit status.
+int Run(int argc, char** argv, StandardOutputCheck& output)
+{
+  Options options;
+  Stage stage = Stage::Starting;
+  try
+  {
+    switch (ParseOptions(argc, argv, options, output))
+    {
+    case Parsed::Help:
+      return 0;
+    case Parsed::Error:
+      return 2;
+    case Parsed::Run:
+      break;
+    }
+    CMatrixArena::Initialize();
+    CWorkerThreads::SetLimit(options.threads);
+    stage = Stage::Reading;
+    output.Writing("the reader's progress");
     const auto readStart = std::chrono::steady_clock::now();
     std::unique_ptr<CFEMProject1> project = Load(options);
     const double read = Seconds(std::chrono::steady_clock::now() - readStart);
     if (options.summary)
     {
+      stage = Stage::Summarising;
+      output.Writing("the summary");
       PrintSummary(*project);
     }
     double solve = 0.0;
     if (!project->equations.empty())
     {
+      stage = Stage::Solving;
+      output.Writing("the solver's progress");
       const auto solveStart = std::chrono::steady_clock::now();
       project->Solve();
       solve = Seconds(std::chrono::steady_clock::now() - solveStart);
+      stage = Stage::WritingResults;
+      output.Writing("the nodal displacements");
       project->equations.front()->PrintResults(std::cout);
       std::cout.flush();
     }
@@ -312,13 +386,16 @@ int main(int argc, char** argv)
     }
     if (options.timings)
     {
+      stage = Stage::WritingTimings;
       PrintTimings(read, solve, *project);
     }
   }
-  catch (const std::exception& e)
+  // The project, and what its reader held, are gone before a handler runs: the message has the
+  // room that ran out.
+  catch (const std::exception& error)
   {
     std::cout.flush();
-    std::cerr << e.what() << std::endl;
+    SayFailure(error, stage, options.file);
     return 1;
   }
   catch (...)
@@ -328,4 +405,20 @@ int main(int argc, char** argv)
     return 1;
   }
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  StandardOutputCheck output;
+  const int status = Run(argc, argv, output);
+  // Checked after the last write and flush: until then a failure may wait in a buffer.
+  const std::string lost = output.Finish();
+  if (!lost.empty())
+  {
+    std::cerr << lost << std::endl;
+    return 1;
+  }
+  return status;
 }

@@ -10,8 +10,10 @@
 #include "tests/gui/TestWindow.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/AddressSpaceCap.h"
+#include "tests/support/ExitRemovingFolder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -131,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Earlier, MoleculeBudgetWindowTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Run in a process of its own: reads a file of a million atoms (16 MB of records) with 4 MB of
-// address space to spare. Prints the load's message and exits 0 when it was refused and no model
+// address space to spare. Prints the load's message and gives 0 when it was refused and no model
 // became current.
-void ReadIntoTooLittleMemory(const std::string& file)
+int ReadIntoTooLittleMemory(const std::string& file)
 {
   cKorvanModelVTK model;
   std::string message;
@@ -143,7 +145,7 @@ void ReadIntoTooLittleMemory(const std::string& file)
   {
     AddressSpaceCap cap(std::size_t(4) << 20);
     if (!cap.IsActive())
-      std::exit(2);
+      return 2;
     try
     {
       model.LoadMolecules(file.c_str());
@@ -154,7 +156,7 @@ void ReadIntoTooLittleMemory(const std::string& file)
     }
   }
   std::fprintf(stderr, "read: %s\n", message.c_str());
-  std::exit(!message.empty() && model.GetMolecularModel() == nullptr ? 0 : 1);
+  return !message.empty() && model.GetMolecularModel() == nullptr ? 0 : 1;
 }
 
 TEST(MoleculeReadDeathTest, ReadThatRunsOutOfMemoryNamesTheFileAndTheAtomsRead)
@@ -175,7 +177,9 @@ TEST(MoleculeReadDeathTest, ReadThatRunsOutOfMemoryNamesTheFileAndTheAtomsRead)
   }
   // The child runs the test again from the start, in a scratch folder of its own.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(ReadIntoTooLittleMemory(file), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(ExitRemovingFolder(QFile::encodeName(scratch.path()).toStdString(),
+                                 ReadIntoTooLittleMemory(file)),
+              ::testing::ExitedWithCode(0),
               "read: Cannot read /[^ ]*/million\\.atm: the memory ran out after [0-9]+ atoms\n");
 }
 

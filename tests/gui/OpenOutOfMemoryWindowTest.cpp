@@ -11,6 +11,7 @@
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/ExitRemovingFolder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,16 +43,16 @@ int Open(TestWindow& window, const QString& path, std::vector<ModalDriver::Handl
 
 // Run in a process of its own: opens the cube, then the beam and another cube with 256 MB of
 // address space to spare, less than the beam's stiffness matrix needs and more than the cube and
-// its picture take. Prints the box's text and what the window shows after each open; exits 0
+// its picture take. Prints the box's text and what the window shows after each open; gives 0
 // when the first cube stayed through the beam and the second one was opened and drawn.
-void OpenInTooLittleMemory(TestWindow& window, const QString& beam)
+int OpenInTooLittleMemory(TestWindow& window, const QString& beam)
 {
   const QString cube = DataDir + "/native/cube_uniaxial.txt";
   if (Open(window, cube) != 0)
-    std::exit(3);
+    return 3;
   const CFEMProject1* first = window.GetModel()->GetProject();
   if (first == nullptr)
-    std::exit(4);
+    return 4;
   BoxSeen seen;
   int unansweredBeam = 0;
   int unansweredCube = 0;
@@ -60,7 +61,7 @@ void OpenInTooLittleMemory(TestWindow& window, const QString& beam)
   {
     auto cap = std::make_unique<AddressSpaceCap>(std::size_t(256) << 20);
     if (!cap->IsActive())
-      std::exit(2);
+      return 2;
     unansweredBeam = Open(window, beam, {ReadBox(&seen, {"OpenOutOfMemory_box.png", {}, nullptr})});
     afterBeam = window.GetModel()->GetProject();
     unansweredCube = Open(window, cube);
@@ -75,7 +76,7 @@ void OpenInTooLittleMemory(TestWindow& window, const QString& beam)
                     window.GetScene()->GetFemView()->GetProject() == second;
   const bool opened = unansweredCube == 0 && second != nullptr && second != first && drawn > 0.01;
   std::fprintf(stderr, "kept: %s\nopened: %s\n", kept ? "yes" : "no", opened ? "yes" : "no");
-  std::exit(kept && opened ? 0 : 1);
+  return kept && opened ? 0 : 1;
 }
 
 TEST_F(OpenOutOfMemoryWindowTest, BoxSaysTheModelCouldNotBeOpenedAndTheNextOneOpens)
@@ -91,7 +92,9 @@ TEST_F(OpenOutOfMemoryWindowTest, BoxSaysTheModelCouldNotBeOpenedAndTheNextOneOp
                               QFile::encodeName(beam).toStdString() + " > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(OpenInTooLittleMemory(*window, beam), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(ExitRemovingFolder(QFile::encodeName(scratch.path()).toStdString(),
+                                 OpenInTooLittleMemory(*window, beam)),
+              ::testing::ExitedWithCode(0),
               "box: The model [^\n]*/beam.txt could not be opened: the memory ran out while "
               "allocating its stiffness matrix of 104907 equations, which needs [0-9]+ MB; the "
               "model shown before stays.\nkept: yes\nopened: yes\n");

@@ -18,6 +18,7 @@
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/support/AddressSpaceCap.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/ExitRemovingFolder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -152,13 +154,14 @@ class SolveOutOfMemoryWindowTest : public WindowTest<TestWindow>
 };
 
 // Solves the window's model with `headroom` bytes of address space above what the process
-// uses, lifting the cap as soon as the box is up, and reads the box; exits 2 where no cap can be
-// set. Returns how many boxes went unanswered.
-int SolveUnderCap(TestWindow& window, std::size_t headroom, const BoxShots& shots, BoxSeen* seen)
+// uses, lifting the cap as soon as the box is up, and reads the box. Returns how many boxes went
+// unanswered, or none where no cap can be set.
+std::optional<int> SolveUnderCap(TestWindow& window, std::size_t headroom, const BoxShots& shots,
+                                 BoxSeen* seen)
 {
   auto cap = std::make_unique<AddressSpaceCap>(headroom);
   if (!cap->IsActive())
-    std::exit(2);
+    return std::nullopt;
   const ModalDriver::Handler read = ReadBox(seen, shots);
   int unanswered = 0;
   {
@@ -176,29 +179,31 @@ int SolveUnderCap(TestWindow& window, std::size_t headroom, const BoxShots& shot
 
 // Run in a process of its own: opens the beam, then solves it with a few megabytes of address
 // space to spare, less than the assembly's work space. The cap is lifted as soon as the box is
-// up. Prints the box's text and exits 0 when the beam stayed in the tree and the view.
-void SolveInTooLittleMemory(TestWindow& window, const QString& beam)
+// up. Prints the box's text and gives 0 when the beam stayed in the tree and the view.
+int SolveInTooLittleMemory(TestWindow& window, const QString& beam)
 {
   {
     CoutCapture quiet;
     if (RunAction(&window, "Load FEM", {ChooseFile(beam, 0)}) != 0)
-      std::exit(3);
+      return 3;
   }
   const ModelShown before = Shown(window);
   if (before.project == nullptr)
-    std::exit(4);
+    return 4;
   BoxSeen seen;
-  const int unanswered =
+  const std::optional<int> unanswered =
       SolveUnderCap(window, std::size_t(6) << 20, {"SolveOutOfMemory_box.png", {}, nullptr}, &seen);
+  if (!unanswered)
+    return 2;
   const ModelShown after = Shown(window);
   window.grab().save("SolveOutOfMemory_window.png");
   std::fprintf(stderr, "box: %s\n", seen.text.toStdString().c_str());
   std::fprintf(stderr, "status: %s\n", window.statusBar()->currentMessage().toStdString().c_str());
-  const bool stayed = unanswered == 0 && after.project == before.project &&
+  const bool stayed = *unanswered == 0 && after.project == before.project &&
                       after.tree == before.tree && after.viewed == before.project &&
                       !after.arrows && ChangedShare(before.view, after.view) < 0.001;
   std::fprintf(stderr, "stayed: %s\n", stayed ? "yes" : "no");
-  std::exit(stayed ? 0 : 1);
+  return stayed ? 0 : 1;
 }
 
 TEST_F(SolveOutOfMemoryWindowTest, BoxSaysWhatTheMatrixNeedsAndTheModelStays)
@@ -214,7 +219,9 @@ TEST_F(SolveOutOfMemoryWindowTest, BoxSaysWhatTheMatrixNeedsAndTheModelStays)
   ASSERT_EQ(std::system(command.c_str()), 0);
   // The child runs the test again from the start, with a window and a scratch folder of its own.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(SolveInTooLittleMemory(*window, beam), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(ExitRemovingFolder(QFile::encodeName(scratch.path()).toStdString(),
+                                 SolveInTooLittleMemory(*window, beam)),
+              ::testing::ExitedWithCode(0),
               "box: Not enough memory to solve: the memory ran out while (assembling|decomposing) "
               "the stiffness matrix of 19683 equations, which needs [0-9]+ MB\nstatus: Not solved\n"
               "stayed: yes\n");
@@ -263,30 +270,32 @@ constexpr unsigned BeamLength = 3000;
 constexpr std::size_t DrawHeadroom = std::size_t(32) << 20;
 
 // Run in a process of its own: opens the long beam and solves it through the window under the
-// cap. Prints the box's text and exits 0 when the beam stayed drawn as before the solve, without
+// cap. Prints the box's text and gives 0 when the beam stayed drawn as before the solve, without
 // arrows or the pipeline built for them, and the window then opens and solves the cube with its
 // arrows.
-void DrawInTooLittleMemory(TestWindow& window, const QString& beam)
+int DrawInTooLittleMemory(TestWindow& window, const QString& beam)
 {
   {
     CoutCapture quiet;
     if (RunAction(&window, "Load FEM", {ChooseFile(beam, 0)}) != 0)
-      std::exit(3);
+      return 3;
   }
   const ModelShown before = Shown(window);
   const PipelineShown pipelineBefore = Pipeline(window);
   if (before.project == nullptr)
-    std::exit(4);
+    return 4;
   BoxSeen seen;
-  const int unanswered = SolveUnderCap(
+  const std::optional<int> unanswered = SolveUnderCap(
       window, DrawHeadroom,
       {"SolveDrawOutOfMemory_box.png", "SolveDrawOutOfMemory_screen.png", nullptr}, &seen);
+  if (!unanswered)
+    return 2;
   const ModelShown after = Shown(window);
   const PipelineShown pipelineAfter = Pipeline(window);
   window.grab().save("SolveDrawOutOfMemory_window.png");
   std::fprintf(stderr, "box: %s\n", seen.text.toStdString().c_str());
   std::fprintf(stderr, "status: %s\n", window.statusBar()->currentMessage().toStdString().c_str());
-  const bool stayed = unanswered == 0 && after.project == before.project &&
+  const bool stayed = *unanswered == 0 && after.project == before.project &&
                       after.tree == before.tree && after.viewed == before.project &&
                       !after.arrows && ChangedShare(before.view, after.view) < 0.001 &&
                       pipelineAfter.actors == pipelineBefore.actors &&
@@ -311,7 +320,7 @@ void DrawInTooLittleMemory(TestWindow& window, const QString& beam)
                       cubePipeline.colourMap &&
                       cubePipeline.actors.size() > pipelineBefore.actors.size();
   std::fprintf(stderr, "goes on: %s\n", goesOn ? "yes" : "no");
-  std::exit(stayed && goesOn ? 0 : 1);
+  return stayed && goesOn ? 0 : 1;
 }
 
 TEST_F(SolveOutOfMemoryWindowTest, SolvedButTooLittleMemoryForTheArrowsLeavesTheModelDrawn)
@@ -325,7 +334,9 @@ TEST_F(SolveOutOfMemoryWindowTest, SolvedButTooLittleMemoryForTheArrowsLeavesThe
                               " 1 1 " + QFile::encodeName(beam).toStdString() + " > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(DrawInTooLittleMemory(*window, beam), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(ExitRemovingFolder(QFile::encodeName(scratch.path()).toStdString(),
+                                 DrawInTooLittleMemory(*window, beam)),
+              ::testing::ExitedWithCode(0),
               "box: The model was solved, but there is not enough memory to draw its "
               "displacements: the memory ran out while the displacement arrows on its 12004 "
               "nodes were built \\(they need about [0-9.]+ MB\\)\\. The model stays drawn as it "

@@ -11,6 +11,7 @@
 #include "fe/CSkyLineCholesky.h"
 #include "tests/import/NativeRead.h"
 #include "tests/support/CoutCapture.h"
+#include "tests/support/TemporaryName.h"
 
 #include <gtest/gtest.h>
 
@@ -509,8 +510,8 @@ TEST(NativeReader, CoordinatesThatUnderflowAreRefusedAndZerosRead)
 // What cannot be opened is refused before any reading, with the system's reason.
 TEST(CFEMProjectFileCreator, FilesThatCannotBeOpenedAreRefusedWithTheReason)
 {
-  char pattern[] = "/tmp/korvan-native-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string pattern = TemporaryName("korvan-native");
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::string folder = pattern;
   const std::string locked = folder + "/locked.txt";
   {
@@ -831,8 +832,8 @@ class NativeReaderWithAtomTypes : public testing::Test
 protected:
   void SetUp() override
   {
-    char pattern[] = "/tmp/native_atoms_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = TemporaryName("native_atoms");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory = pattern;
     char* cwd = getcwd(nullptr, 0);
     saved = cwd;

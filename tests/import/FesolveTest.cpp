@@ -9,6 +9,7 @@
 #include "tests/support/CoutCapture.h"
 #include "tests/support/FifoWriter.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TemporaryName.h"
 #include "tests/support/TextLines.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +44,8 @@ struct ProcessResult
 // Runs a command line with standard output and standard error sent to files of their own.
 ProcessResult Execute(const std::string& command)
 {
-  char pattern[] = "/tmp/fesolve_test_XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string pattern = TemporaryName("fesolve_test");
+  const int fd = mkstemp(pattern.data());
   EXPECT_GE(fd, 0);
   close(fd);
   const std::string outPath = std::string(pattern);
@@ -56,6 +58,21 @@ ProcessResult Execute(const std::string& command)
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return run;
+}
+
+// The text as a regular expression that matches it alone.
+std::string RegexQuoted(const std::string& text)
+{
+  std::string quoted;
+  for (const char c : text)
+  {
+    if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr)
+    {
+      quoted += '\\';
+    }
+    quoted += c;
+  }
+  return quoted;
 }
 
 #ifdef FESOLVE_PATH
@@ -193,8 +210,8 @@ class FesolveThreads : public testing::TestWithParam<ThreadCase>
 protected:
   static void SetUpTestSuite()
   {
-    char pattern[] = "/tmp/fesolve_threads_XXXXXX";
-    const int fd = mkstemp(pattern);
+    std::string pattern = TemporaryName("fesolve_threads");
+    const int fd = mkstemp(pattern.data());
     ASSERT_GE(fd, 0);
     close(fd);
     model = pattern;
@@ -283,8 +300,8 @@ class ScratchFolder
 public:
   ScratchFolder()
   {
-    char pattern[] = "/tmp/fesolve_folder_XXXXXX";
-    EXPECT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = TemporaryName("fesolve_folder");
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
     path = pattern;
   }
   ~ScratchFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
@@ -745,6 +762,127 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CommandLineCase>& info)
     { return std::string(info.param.name); });
 
+// A write to standard output that fails fails the run and is said, with what was lost and why:
+// nothing of what fesolve had to give reached its reader.
+struct WriteFailureCase
+{
+  const char* name;
+  const char* arguments;
+  const char* redirection; // of fesolve's standard output
+  const char* before;      // what standard error says before the failure
+  const char* lost;
+  int reason; // errno
+};
+
+class FesolveWriteFailure : public testing::TestWithParam<WriteFailureCase>
+{
+};
+
+TEST_P(FesolveWriteFailure, IsSaidWithWhatWasLostAndWhy)
+{
+  const WriteFailureCase& c = GetParam();
+  const ProcessResult run =
+      Execute(std::string("{ ") + FESOLVE_PATH + " " + c.arguments + " " + c.redirection + "; }");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, std::string(c.before) + "fesolve: " + c.lost +
+                         " could not be written to standard output: " + std::strerror(c.reason) +
+                         "\n");
+}
+
+#define SOLVED_PARTS "the reader's progress, the solver's progress and the nodal displacements"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FesolveWriteFailure,
+    testing::Values(
+        WriteFailureCase{"SolutionToAFullDevice", NATIVE_CUBE, "> /dev/full", "", SOLVED_PARTS,
+                         ENOSPC},
+        WriteFailureCase{"SolutionToAClosedOutput", NATIVE_CUBE, ">&-", "", SOLVED_PARTS, EBADF},
+        WriteFailureCase{"SummaryToAClosedOutput", "--format gmsh --summary " HEX_BOX, ">&-",
+                         NOT_SOLVED "\n", "the reader's progress and the summary", EBADF},
+        WriteFailureCase{"HelpToAFullDevice", "--help", "> /dev/full", "", "the help", ENOSPC}),
+    [](const testing::TestParamInfo<WriteFailureCase>& info)
+    { return std::string(info.param.name); });
+
+// With standard input and output closed, the model takes descriptor 0 and the neutral-file
+// reader's log of skipped packets would take 1, which is standard output's: what fesolve writes
+// there must fail and be said, not go into the log.
+TEST(Fesolve, ClosedOutputIsNotWrittenIntoAFileOpenedLater)
+{
+  ScratchFolder folder;
+  std::string model = FileText(PATRAN_BLOCK);
+  const std::string packet = "6 1 0 1 0 0 0 0 0\ncard\n";
+  std::size_t fourthLine = 0;
+  for (int line = 0; line < 4; ++line)
+  {
+    fourthLine = model.find('\n', fourthLine) + 1;
+  }
+  model.insert(fourthLine, packet);
+  std::ofstream(folder.path + "/model.out") << model;
+  const ProcessResult run = Execute("cd '" + folder.path + "' && { " + FESOLVE_PATH +
+                                    " --format patran --summary model.out <&- >&-; }");
+  EXPECT_EQ(run.status, 1);
+  const std::string said = "fesolve: the reader's progress and the summary could not be written "
+                           "to standard output: " +
+                           std::string(std::strerror(EBADF)) + "\n";
+  ASSERT_GE(run.err.size(), said.size()) << run.err;
+  EXPECT_EQ(run.err.substr(run.err.size() - said.size()), said);
+  EXPECT_EQ(FileText(folder.path + "/UnsupportedPkg.log"),
+            "\n\n" + std::string(96, '-') + "\n" + packet);
+}
+
+// Writes a Gmsh mesh of n x n x n nodes on a unit grid and one hexahedron.
+void WriteNodeGrid(const std::string& path, int n)
+{
+  std::ofstream out(path);
+  out << "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n$Nodes\n" << n * n * n << "\n";
+  int number = 1;
+  for (int z = 0; z < n; ++z)
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x)
+        out << number++ << ' ' << x << ' ' << y << ' ' << z << '\n';
+  const int a = 1, b = 2, c = n + 2, d = n + 1;
+  const int up = n * n;
+  out << "$EndNodes\n$Elements\n1\n1 5 2 0 1 " << a << ' ' << b << ' ' << c << ' ' << d << ' '
+      << a + up << ' ' << b + up << ' ' << c + up << ' ' << d + up << "\n$EndElements\n";
+}
+
+// Memory that runs out is said as the window says it, naming the file, never as the library's
+// "std::bad_alloc": fesolve's own start takes some 20 MB of address space and the reader some
+// 150 bytes a node.
+TEST(Fesolve, MemoryThatRunsOutIsSaidInASentence)
+{
+  if (!AddressSpaceCap::FailsAllocations())
+  {
+    GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
+  }
+  ScratchFolder folder;
+  const std::string mesh = folder.path + "/million_nodes.msh";
+  WriteNodeGrid(mesh, 100);
+  struct Case
+  {
+    const char* name;
+    std::string model;
+    std::size_t megabytes;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a mesh of a million nodes", mesh, 64,
+       "The model " + mesh +
+           " could not be opened: the memory ran out while it was read, before its reader could "
+           "tell how much it needs.\n"},
+      {"too little to start", HEX_BOX, 14, "fesolve could not start: the memory ran out.\n"}};
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    const CappedRunResult run =
+        RunCapped({FESOLVE_PATH, "--format", "gmsh", "--summary", c.model}, c.megabytes << 20, 60);
+    EXPECT_TRUE(run.exited) << "ended by signal " << run.signal;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.said);
+    EXPECT_EQ(run.out.find("nodes="), std::string::npos) << run.out;
+  }
+}
+
 #ifdef GEN_BEAM_PATH
 
 // The uz of the last node in fesolve's table of displacements.
@@ -788,8 +926,8 @@ TEST(Fesolve, MaterialGivenAgainIsWarnedOfWithBothLines)
 
 TEST(Fesolve, SolvesAGeneratedCantilever)
 {
-  char pattern[] = "/tmp/fesolve_beam_XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string pattern = TemporaryName("fesolve_beam");
+  const int fd = mkstemp(pattern.data());
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string model = pattern;
@@ -838,8 +976,8 @@ TEST(Fesolve, SolveOutOfMemorySaysWhatTheMatrixNeeds)
   {
     GTEST_SKIP() << "the sanitizer's allocator does not fail under an address-space limit";
   }
-  char pattern[] = "/tmp/fesolve_beam_XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string pattern = TemporaryName("fesolve_beam");
+  const int fd = mkstemp(pattern.data());
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string model = pattern;
@@ -861,11 +999,20 @@ TEST(Fesolve, SolveOutOfMemorySaysWhatTheMatrixNeeds)
   {
     const char* name;
     unsigned kilobytes;
-    const char* stage;
+    std::string said; // a pattern of all of standard error, the megabytes its last group
   };
-  // 117 MB cannot hold the values; 244 MB holds them but not the assembly's work space.
-  const Cap caps[] = {{"below the matrix", 120000, "allocating"},
-                      {"above the matrix", 250000, "(assembling|decomposing)"}};
+  // 117 MB cannot hold the values, which are sized as the file is read; 244 MB holds them but
+  // not the assembly's work space.
+  const std::string file = RegexQuoted(model);
+  const Cap caps[] = {
+      {"below the matrix", 120000,
+       "The model " + file +
+           " could not be opened: the memory ran out while allocating its stiffness matrix of "
+           "41067 equations, which needs ([0-9]+) MB\\.\n"},
+      {"above the matrix", 250000,
+       "Not enough memory to solve the model " + file +
+           ": the memory ran out while (assembling|decomposing) the stiffness matrix of 41067 "
+           "equations, which needs ([0-9]+) MB\n"}};
   for (const Cap& cap : caps)
   {
     SCOPED_TRACE(cap.name);
@@ -873,13 +1020,7 @@ TEST(Fesolve, SolveOutOfMemorySaysWhatTheMatrixNeeds)
         Execute("ulimit -v " + std::to_string(cap.kilobytes) + "; " + FESOLVE_PATH + " " + model);
     EXPECT_EQ(run.status, 1);
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(
-        run.err, match,
-        std::regex(std::string("Not enough memory to solve: the memory ran out while ") +
-                   cap.stage +
-                   " the stiffness matrix of 41067 equations, which needs ([0-9]+) "
-                   "MB\n")))
-        << run.err;
+    ASSERT_TRUE(std::regex_match(run.err, match, std::regex(cap.said))) << run.err;
     const double megabytes = std::stod(match[match.size() - 1].str());
     EXPECT_GE(megabytes, values - 0.5);
     EXPECT_LE(megabytes, values * 1.05 + 0.5);

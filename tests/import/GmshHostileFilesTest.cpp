@@ -9,6 +9,7 @@
 #include "import/GmshElementTypes.h"
 #include "import/ModelFileLookAlike.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TemporaryName.h"
 
 #include <gtest/gtest.h>
 
@@ -351,8 +352,8 @@ TEST(GmshByteOrderMark, FirstLineIsSeenThroughByTheHint)
        "looks like a Patran neutral file (its first line is '25       0       0       1       0  "
        "     0       0       0       0')"},
   };
-  char pattern[] = "/tmp/korvan-gmsh-bom-XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string pattern = TemporaryName("korvan-gmsh-bom");
+  const int fd = mkstemp(pattern.data());
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string path = pattern;

@@ -2,6 +2,7 @@
 
 #include "fe/CDataField.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TemporaryName.h"
 
 #include <gtest/gtest.h>
 
@@ -219,8 +220,8 @@ TEST(GmshMessages, FilesThatCannotBeOpenedAreNamedWithTheReason)
        "Cannot open /nonexistent/mesh.msh: No such file or directory"},
       {"Folder", folder, "Cannot open " + folder + ": Is a directory"},
   };
-  char pattern[] = "/tmp/gmsh_unreadable_XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string pattern = TemporaryName("gmsh_unreadable");
+  const int fd = mkstemp(pattern.data());
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string unreadable = pattern;

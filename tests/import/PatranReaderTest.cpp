@@ -6,6 +6,7 @@
 #include "fe/CNode.h"
 #include "fe/CShapeFunctionsFactory.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TemporaryName.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,8 @@ class PatranReaderTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    char pattern[] = "/tmp/korvan-patran-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = TemporaryName("korvan-patran");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory = pattern;
     previous = std::filesystem::current_path();
     std::filesystem::current_path(directory);

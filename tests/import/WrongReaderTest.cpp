@@ -8,6 +8,7 @@
 #include "tests/import/FinishesBeforeAlarm.h"
 #include "tests/support/FifoWriter.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TemporaryName.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +114,8 @@ TEST(WrongReader, RefusalNamesTheTypeTheFileLooksLike)
 // reader's text alone.
 TEST(WrongReader, OtherRefusalsAreLeftAsTheReaderGaveThem)
 {
-  char pattern[] = "/tmp/korvan-wrong-reader-XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string pattern = TemporaryName("korvan-wrong-reader");
+  const int fd = mkstemp(pattern.data());
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string path = pattern;
@@ -190,8 +191,8 @@ TEST(WrongReader, FifoGetsTheReadersOwnRefusalWithoutWaiting)
       5,
       []
       {
-        char folder[] = "/tmp/korvan-wrong-fifo-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
+        std::string folder = TemporaryName("korvan-wrong-fifo");
+        if (mkdtemp(folder.data()) == nullptr)
         {
           return std::string("no scratch folder");
         }
@@ -225,7 +226,7 @@ TEST(WrongReader, FifoGetsTheReadersOwnRefusalWithoutWaiting)
           fault += advice.empty() ? "" : "molecules: " + advice + "\n";
           std::remove(path.c_str());
         }
-        rmdir(folder);
+        rmdir(folder.c_str());
         return fault;
       });
 }
@@ -260,8 +261,8 @@ TEST(WrongReader, ModelFileReadAsMoleculesIsNamedWithItsType)
 // that happens to begin as a Patran header does.
 TEST(WrongReader, MoleculeFilesGetNoModelHint)
 {
-  char pattern[] = "/tmp/korvan-molecule-hint-XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string pattern = TemporaryName("korvan-molecule-hint");
+  const int fd = mkstemp(pattern.data());
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string path = pattern;

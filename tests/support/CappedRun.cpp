@@ -1,5 +1,6 @@
 #include "tests/support/CappedRun.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TemporaryName.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -51,8 +52,8 @@ std::vector<std::string> ChildEnvironment(std::size_t addressSpaceBytes)
 
 std::string TemporaryFile()
 {
-  char pattern[] = "/tmp/korvan-capped-XXXXXX";
-  const int fd = mkstemp(pattern);
+  std::string pattern = TemporaryName("korvan-capped");
+  const int fd = mkstemp(pattern.data());
   if (fd >= 0)
   {
     close(fd);

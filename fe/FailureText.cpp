@@ -1,4 +1,4 @@
-#include "gui/ErrorBoxText.h"
+#include "fe/FailureText.h"
 
 #include "fe/CMemoryBudget.h"
 #include "fe/MessageText.h"
@@ -22,9 +22,14 @@ std::string CouldNotBeOpened(const std::string& fileName)
   return "The model " + QuoteFileName(fileName) + " could not be opened";
 }
 
+std::string SentenceEnd(const std::string& consequence)
+{
+  return (consequence.empty() ? "" : "; " + consequence) + ".";
+}
+
 } // namespace
 
-std::string ErrorBoxText(const std::exception& error, const std::string& failure)
+std::string FailureText(const std::exception& error, const std::string& failure)
 {
   if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
   {
@@ -52,18 +57,20 @@ std::string ErrorBoxText(const std::exception& error, const std::string& failure
   return error.what();
 }
 
-std::string OpenOutOfMemoryText(const std::string& fileName, const MatrixOutOfMemory& error)
+std::string OpenOutOfMemoryText(const std::string& fileName, const MatrixOutOfMemory& error,
+                                const std::string& consequence)
 {
   const std::uint64_t n = error.GetEquations();
   return CouldNotBeOpened(fileName) + ": the memory ran out while " + error.GetStage() +
          " its stiffness matrix of " + std::to_string(n) + (n == 1 ? " equation" : " equations") +
          ", which needs " + (error.IsAtLeast() ? "at least " : "") +
-         CMemoryBudget::Describe(error.GetBytes()) + "; the model shown before stays.";
+         CMemoryBudget::Describe(error.GetBytes()) + SentenceEnd(consequence);
 }
 
-std::string OpenOutOfMemoryText(const std::string& fileName)
+std::string OpenOutOfMemoryText(const std::string& fileName, const std::string& consequence)
 {
   return CouldNotBeOpened(fileName) +
          ": the memory ran out while it was read, before its reader could tell how much it "
-         "needs; the model shown before stays.";
+         "needs" +
+         SentenceEnd(consequence);
 }

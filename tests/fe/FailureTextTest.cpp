@@ -1,5 +1,5 @@
-// The text of a box for each kind of exception a slot catches: never the library's bare name.
-#include "gui/ErrorBoxText.h"
+// What is said of each kind of exception a slot or fesolve catches: never the library's bare name.
+#include "fe/FailureText.h"
 
 #include "fe/CFEException.h"
 
@@ -65,11 +65,11 @@ const ErrorCase ErrorCases[] = {
      "bad number at line 3"},
 };
 
-class ErrorBoxTextTest : public ::testing::TestWithParam<ErrorCase>
+class FailureTextTest : public ::testing::TestWithParam<ErrorCase>
 {
 };
 
-TEST_P(ErrorBoxTextTest, SaysWhatFailedAndWhy)
+TEST_P(FailureTextTest, SaysWhatFailedAndWhy)
 {
   try
   {
@@ -77,11 +77,11 @@ TEST_P(ErrorBoxTextTest, SaysWhatFailedAndWhy)
   }
   catch (const std::exception& error)
   {
-    EXPECT_EQ(ErrorBoxText(error, "The model a.txt could not be opened"), GetParam().text);
+    EXPECT_EQ(FailureText(error, "The model a.txt could not be opened"), GetParam().text);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ErrorBoxTextTest, ::testing::ValuesIn(ErrorCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, FailureTextTest, ::testing::ValuesIn(ErrorCases),
                          [](const ::testing::TestParamInfo<ErrorCase>& info)
                          { return std::string(info.param.name); });
 
