@@ -140,7 +140,7 @@ trap 'exit 129' HUP
 # its end of file comes when the last one has ended; on it the watcher learns the server's pid
 # and whether the log is to be kept.
 watch_run() {
-  local auth_file=$1 log_file=$2 what value server= keep_log= name
+  local auth_file=$1 log_file=$2 what value server= keep_log=
   while read -r what value; do
     case $what in
       server) server=$value ;;
@@ -148,19 +148,25 @@ watch_run() {
     esac
   done
   if [ -n "$server" ]; then
-    # The server's pid is said just before it becomes Xvfb (exec).
+    # The server's pid is said just before it becomes Xvfb (exec); a zombie has ended already.
+    local stat
+    running() {
+      stat=$(cat "/proc/$server/stat" 2> /dev/null) || stat=
+      [[ $stat == *" (Xvfb) "[^Z]* ]]
+    }
     for _ in $(seq 20); do
-      name=$(cat "/proc/$server/comm" 2> /dev/null) || break
-      [ "$name" != Xvfb ] || break
+      running && break
+      # Gone, or a zombie; else still the shell that is to become Xvfb.
+      [ -n "$stat" ] && [[ $stat != *" (Xvfb) "* ]] || break
       sleep 0.1
     done
-    if [ "$name" = Xvfb ]; then
+    if running; then
       kill "$server" 2> /dev/null
       for _ in $(seq 30); do
-        [ "$(cat "/proc/$server/comm" 2> /dev/null)" = Xvfb ] || break
+        running || break
         sleep 0.1
       done
-      [ "$(cat "/proc/$server/comm" 2> /dev/null)" != Xvfb ] || kill -KILL "$server" 2> /dev/null
+      ! running || kill -KILL "$server" 2> /dev/null
     fi
   fi
   rm -f -- "$auth_file" "$auth_file"-?
@@ -201,7 +207,7 @@ exec {ready}< <(echo "server $BASHPID" >&"$lifeline"
     3>&1 >&"$run_lock" 2>&1 {lifeline}>&-)
 xvfb_pid=$!
 number=
-why=
+failure="no virtual X server could be started"
 if read -r -t 10 -u "$ready" number && [[ $number =~ ^[0-9]+$ ]]; then
   cookie_entry add ":$number" . "$cookie"
   cookie_entry remove "$stand_in"
@@ -210,13 +216,13 @@ if read -r -t 10 -u "$ready" number && [[ $number =~ ^[0-9]+$ ]]; then
   if [ "$status" = 0 ]; then
     display=":$number"
   elif timed_out "$status"; then
-    why=": it started on :$number but gave no reply within $x_wait s"
+    failure="the virtual X server started on :$number gave no reply within $x_wait s"
   fi
 fi
 exec {ready}<&-
 if [ -z "$display" ]; then
+  echo "run-app: $failure (see $log_file)." >&2
   echo keep-log >&"$lifeline"
-  echo "run-app: no virtual X server could be started$why (see $log_file)." >&2
   exit 1
 fi
 export DISPLAY=$display XAUTHORITY=$auth_file

@@ -9,6 +9,8 @@ set -euo pipefail
 repo_dir=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 failures=0
 
 fail() {

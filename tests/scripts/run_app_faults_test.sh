@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/run-app.sh where things go wrong, on a stand-in program. A korvan-xauth that is a link,
 # a file or someone else's is refused and nothing is written through it. A display whose server
-# is stopped is said, with what to do, and the run fails. A run killed with SIGKILL at any moment
+# is stopped is said, with what to do, and the run fails; so is a virtual server of its own that
+# stops before it answers. A run killed with SIGKILL at any moment
 # leaves no server once its program has ended or was never started, and a later run removes the
 # files killed runs left, but not those of a run still alive beside it.
 # Usage: run_app_faults_test.sh REPO_DIR
@@ -29,6 +30,8 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # Waits up to $1 seconds for a command to succeed.
 wait_for() {
@@ -53,10 +56,11 @@ exec sleep "$2"
 EOF
 chmod +x "$build/gui/KorvanQt"
 
-# Starts run-app.sh without a display in a session of its own; leaves its pid in run_pid.
+# Starts run-app.sh without a display in a session of its own, with the PATH given or the test's;
+# leaves its pid in run_pid.
 start_run() {
-  local runtime=$1 out=$2 pid_file=$3 seconds=$4
-  env -u DISPLAY -u XAUTHORITY XDG_RUNTIME_DIR="$runtime" setsid "$run_app" "$build" \
+  local runtime=$1 out=$2 pid_file=$3 seconds=$4 path=${5:-$PATH}
+  env -u DISPLAY -u XAUTHORITY XDG_RUNTIME_DIR="$runtime" PATH="$path" setsid "$run_app" "$build" \
     "$pid_file" "$seconds" > "$out" 2>&1 &
   run_pid=$!
   sessions+=("$run_pid")
@@ -117,13 +121,13 @@ for refusal in "${refusals[@]}"; do
   esac
   before=$(fingerprint "$kept")
   status=0
-  start_run "$runtime" "$scratch/refusal.out" "$scratch/refusal.pid" 0
+  start_run "$runtime" "$scratch/refusal.out" "$scratch/refusal-$index.pid" 0
   wait "$run_pid" || status=$?
   said=$(cat "$scratch/refusal.out")
   [ "$status" = 1 ] || fail "$refusal: status $status, not 1: $said"
   grep -qF "run-app: $auth_dir is a link, a file or someone else's" <<< "$said" ||
     fail "$refusal: the refusal is not said: $said"
-  [ ! -e "$scratch/refusal.pid" ] || fail "$refusal: the program was started"
+  [ ! -e "$scratch/refusal-$index.pid" ] || fail "$refusal: the program was started"
   no_server_in "$run_pid" || fail "$refusal: a server was started"
   after=$(fingerprint "$kept")
   [ "$after" = "$before" ] ||
@@ -160,6 +164,43 @@ for text in "run-app: display $stopped does not answer" "stopped or hung" "unset
 done
 kill -CONT "$stopped_pid"
 kill "$stopped_pid"
+
+# The script's own server stopped as soon as it has named its display: a stand-in Xvfb before the
+# real one on PATH starts it, stops it, then names the display.
+real_xvfb=$(command -v Xvfb)
+mkdir "$scratch/stopping"
+cat > "$scratch/stopping/Xvfb" << EOF
+#!/usr/bin/env bash
+args=("\$@")
+for i in "\${!args[@]}"; do
+  [ "\${args[\$i]}" != -displayfd ] || args[i + 1]=4
+done
+exec {named}< <(exec "$real_xvfb" "\${args[@]}" 4>&1 >&2)
+server=\$!
+trap 'kill -CONT \$server; kill \$server' EXIT
+read -r number <&"\$named"
+kill -STOP \$server
+echo "\$number" >&3
+exec 3>&-
+wait \$server
+EOF
+chmod +x "$scratch/stopping/Xvfb"
+runtime="$scratch/stopping-runtime"
+mkdir "$runtime"
+status=0
+start_run "$runtime" "$scratch/stopping.out" "$scratch/stopping.pid" 0 "$scratch/stopping:$PATH"
+# Far beyond the few seconds the script waits; reached only where it waits for ever.
+if ! timeout 30 tail --pid="$run_pid" -f /dev/null; then
+  fail "stopped own server: the script still waited after 30 s"
+  kill -KILL -- "-$run_pid"
+fi
+wait "$run_pid" || status=$?
+said=$(cat "$scratch/stopping.out")
+[ "$status" = 1 ] || fail "stopped own server: status $status, not 1: $said"
+[ ! -e "$scratch/stopping.pid" ] || fail "stopped own server: the program was started"
+grep -qE "run-app: the virtual X server started on :[0-9]+ gave no reply within" <<< "$said" ||
+  fail "stopped own server: the silence is not said: $said"
+wait_for 10 no_server_in "$run_pid" || fail "stopped own server: it outlives the script"
 
 # --- Runs killed with SIGKILL, beside a run that lives on. --------------------------------------
 runtime="$scratch/killed"
@@ -222,8 +263,12 @@ start_run "$runtime" "$scratch/later.out" "$scratch/later.pid" 0
 status=0
 wait "$run_pid" || status=$?
 [ "$status" = 0 ] || fail "the run after the killed ones: status $status: $(cat "$scratch/later.out")"
-left=$(files_in "$auth_dir")
-[ "$left" = "$live_files" ] ||
+# The watcher of a run killed last may still be removing its files as the later run starts.
+only_live_files() {
+  left=$(files_in "$auth_dir")
+  [ "$left" = "$live_files" ]
+}
+wait_for 10 only_live_files ||
   fail "after a later run, $auth_dir holds '$left', not the live run's '$live_files' alone"
 kill -TERM "$live_pid"
 wait "$live_pid" 2> /dev/null || true
@@ -235,4 +280,4 @@ if [ $failures -gt 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1
 fi
-echo "run-app faults: ${#refusals[@]} refusals, a stopped server, ${#kill_cases[@]} killed runs"
+echo "run-app faults: ${#refusals[@]} refusals, a stopped display and own server, ${#kill_cases[@]} killed runs"
