@@ -46,7 +46,8 @@ if [ -n "${DISPLAY:-}" ]; then
       hint="Resume or restart its X server"
     else
       reason=$(tr -s ' \n' ' ' <<< "$info" | sed 's/^ *//; s/[. ]*$//')
-      hint="Start its X server, or check XAUTHORITY (${XAUTHORITY:-not set, so ~/.Xauthority}) if it asks for authorization"
+      hint="Start its X server, or check XAUTHORITY (${XAUTHORITY:-not set, so ~/.Xauthority})"
+      hint+=" if it asks for authorization"
     fi
     echo "run-app: display $DISPLAY does not answer${reason:+ ($reason)}." >&2
     echo "$hint; or unset DISPLAY (env -u DISPLAY make run) to run on a virtual screen." >&2
@@ -125,7 +126,7 @@ cleanup() {
     wait "$xvfb_pid" 2> /dev/null || true
   fi
   rm -f -- "$auth_file" "$auth_file"-?
-  # The server's log is kept only where no server could be started.
+  # The server's log is kept only where no server could be started, until a later run.
   if [ -n "$display" ]; then
     rm -f "$log_file"
   fi

@@ -91,7 +91,8 @@ for i in 1 2; do
   pids+=($!)
 done
 for i in 1 2; do
-  wait "${pids[$((i - 1))]}" || fail "make build at once: run $i failed: $(cat "$scratch/make-$i.out")"
+  wait "${pids[$((i - 1))]}" ||
+    fail "make build at once: run $i failed: $(cat "$scratch/make-$i.out")"
 done
 took_turns "two make build at once"
 for what in configure build; do

@@ -262,7 +262,8 @@ done
 start_run "$runtime" "$scratch/later.out" "$scratch/later.pid" 0
 status=0
 wait "$run_pid" || status=$?
-[ "$status" = 0 ] || fail "the run after the killed ones: status $status: $(cat "$scratch/later.out")"
+[ "$status" = 0 ] ||
+  fail "the run after the killed ones: status $status: $(cat "$scratch/later.out")"
 # The watcher of a run killed last may still be removing its files as the later run starts.
 only_live_files() {
   left=$(files_in "$auth_dir")
@@ -280,4 +281,5 @@ if [ $failures -gt 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1
 fi
-echo "run-app faults: ${#refusals[@]} refusals, a stopped display and own server, ${#kill_cases[@]} killed runs"
+echo "run-app faults: ${#refusals[@]} refusals, a stopped display and own server," \
+  "${#kill_cases[@]} killed runs"
