@@ -7,6 +7,7 @@
 // Usage: gmsh_load_bench [mesh.msh]   GMSH_LOAD_ROUNDS (default 4) pairs of creator loads.
 #include "fe/CFEMProject1.h"
 #include "import/cKorvanProjectBuilder_GMSH.h"
+#include "tests/support/FileTree.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -89,13 +90,13 @@ bool FileExists(const std::string& path)
   return std::ifstream(path).good();
 }
 
+// The Python scripts go in a fresh private folder: a fixed name in a shared /tmp may be a link
+// another user planted, which writing would follow.
 bool MakeMesh(const std::string& path)
 {
-  const std::string scriptPath = "/tmp/korvan_gmsh_mesh_" + std::to_string(getpid()) + ".py";
-  std::ofstream(scriptPath) << MakeMeshScript;
-  const int status =
-      std::system((std::string(Python) + " " + scriptPath + " '" + path + "'").c_str());
-  std::remove(scriptPath.c_str());
+  const FileTree folder(FileTree::Files{{"make_mesh.py", MakeMeshScript}});
+  const int status = std::system(
+      (std::string(Python) + " '" + folder.Root() + "/make_mesh.py' '" + path + "'").c_str());
   return status == 0 && FileExists(path);
 }
 
@@ -273,22 +274,18 @@ int main(int argc, char** argv)
               huge.MedianSeconds(), plain.MedianSeconds(), hugeRatio,
               hugeRatio < 1.0 ? "the huge-page heap is faster" : "the plain heap is faster");
 
-  const std::string scriptPath = "/tmp/korvan_gmsh_open_" + std::to_string(getpid()) + ".py";
-  std::ofstream(scriptPath) << GmshOpenScript;
-  const std::string gmshOpen = std::string(Python) + " " + scriptPath + " '" + path + "'";
+  const FileTree scriptFolder(FileTree::Files{{"gmsh_open.py", GmshOpenScript}});
+  const std::string gmshOpen =
+      std::string(Python) + " '" + scriptFolder.Root() + "/gmsh_open.py' '" + path + "'";
   Series theirs{"gmsh 4.8 gmsh.open", plain.environment, {}};
   for (int i = 0; i < 2; ++i)
   {
     LoadFigures figures;
     const bool ran = RunLoad(theirs.environment, gmshOpen, figures);
     if (!ran)
-    {
-      std::remove(scriptPath.c_str());
       return 1;
-    }
     theirs.loads.push_back(figures);
   }
-  std::remove(scriptPath.c_str());
   const LoadFigures ours = plain.Fastest();
   LoadFigures gmsh = theirs.Fastest();
   for (const LoadFigures& f : theirs.loads)

@@ -1,5 +1,6 @@
 #include "fe/CFEMProject1.h"
 #include "import/cNTLDataReader.h"
+#include "tests/support/FileTree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,9 +30,8 @@ class GeneratedModel
 {
 public:
   GeneratedModel(Layout layout, int n)
-      : path(std::filesystem::temp_directory_path() / (layout == Layout::Columns
-                                                           ? "korvan_patran_bench_e16.out"
-                                                           : "korvan_patran_bench_free.out"))
+      : path(std::filesystem::path(folder.Root()) /
+             (layout == Layout::Columns ? "e16.out" : "free.out"))
   {
     std::FILE* f = std::fopen(path.c_str(), "w");
     const bool columns = layout == Layout::Columns;
@@ -91,8 +91,9 @@ public:
     std::fclose(f);
     bytes = static_cast<long long>(std::filesystem::file_size(path));
   }
-  ~GeneratedModel() { std::filesystem::remove(path); }
-
+  // A fresh private folder, removed with the model: a fixed name in a shared /tmp may be a link
+  // another user planted, which writing would follow.
+  FileTree folder;
   std::filesystem::path path;
   long long bytes = 0;
 };

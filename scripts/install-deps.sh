@@ -13,8 +13,10 @@ packages=(
 )
 
 # Two set-ups at once (make run from two terminals on a fresh machine) would both call apt-get,
-# and the second would fail on its lock: the second waits here, then finds nothing missing.
-exec 9> "${TMPDIR:-/tmp}/korvan-install-deps-$(id -u).lock"
+# and the second would fail on its lock: the second waits here, then finds nothing missing. The
+# lock is this script itself, opened for reading: a lock file at a fixed name in a shared folder
+# could be a link planted by another user, and opening it would create or truncate its target.
+exec 9< "${BASH_SOURCE[0]}"
 flock 9
 
 missing=()
