@@ -198,8 +198,18 @@ TEST(GmshNonFiniteValues, GmshViewWithNanIsWarnedOfNamingTheFile)
   const std::string path = KORVAN_TEST_DATA "/gmsh/tet_nan.msh";
   std::unique_ptr<cKorvanProjectBuilder_GMSH> creator(CreateProjectBuilder_GMSH());
   testing::internal::CaptureStdout();
-  creator->LoadFromFile(path);
+  std::string error;
+  try
+  {
+    creator->LoadFromFile(path);
+  }
+  catch (const std::exception& e)
+  {
+    error = e.what();
+  }
   testing::internal::GetCapturedStdout();
+  // A failed load deletes its project.
+  ASSERT_EQ(error, "");
   std::unique_ptr<CFEMProject1> project(creator->GetProject());
   ASSERT_EQ(project->nodeData.size(), 1u);
   const std::vector<std::vector<double>>& rows = project->nodeData[0]->values;
