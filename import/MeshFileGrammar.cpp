@@ -447,7 +447,8 @@ void DataSectionsGrammar::EndSection()
 {
   if (nonFinite.count > 0 && builder->GetCurrentField() != nullptr)
   {
-    nonFiniteFields.push_back({builder->GetCurrentField()->name, tally.at, nonFinite});
+    const CDataField& field = *builder->GetCurrentField();
+    nonFiniteFields.push_back({field.name, field.componentCount, tally.at, nonFinite});
   }
   CloseSection();
   counts->Hold(tally, "data line", "data lines");

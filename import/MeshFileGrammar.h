@@ -142,6 +142,7 @@ private:
 struct NonFiniteField
 {
   std::string name;
+  int components;
   const char* section;
   NonFiniteValues values;
 };

@@ -3,7 +3,7 @@
 #include "fe/MessageText.h"
 
 std::string DescribeNonFiniteValues(const NonFiniteValues& values, const std::string& fieldName,
-                                    std::string_view keyword, unsigned sectionLine,
+                                    int components, std::string_view keyword, unsigned sectionLine,
                                     std::string_view firstWord, unsigned firstLine,
                                     const std::string& fileName)
 {
@@ -15,9 +15,14 @@ std::string DescribeNonFiniteValues(const NonFiniteValues& values, const std::st
   const std::string place = "('" + QuoteForMessage(firstWord) + "') at line " +
                             std::to_string(firstLine) + " of " + NameOfInput(fileName);
   // The view colours an infinity as the end of the scale it lies beyond, and leaves a nan
-  // without a colour of the scale; contours and bands leave out the cells of both.
+  // without a colour of the scale; contours and bands leave out the cells of both. A vector that
+  // is not finite gets no arrow. Element fields are not drawn.
   std::string drawn;
-  if (!values.anyInfinity)
+  if (keyword == "$ElementData")
+  {
+    drawn = std::string(one ? "it is" : "they are") + " kept as read; element fields are not drawn";
+  }
+  else if (!values.anyInfinity || components != 1)
   {
     drawn = one ? "it is drawn as no value" : "they are drawn as no value";
   }

@@ -26,8 +26,8 @@ struct NonFiniteValues
 
 // The warning of a field's values that are not finite: how many, the first as written and its
 // line, and how they are drawn. An empty fieldName is said as the field of the section at
-// sectionLine (the keyword, such as "$NodeData").
+// sectionLine (the keyword, such as "$NodeData"); components are those of the field.
 std::string DescribeNonFiniteValues(const NonFiniteValues& values, const std::string& fieldName,
-                                    std::string_view keyword, unsigned sectionLine,
+                                    int components, std::string_view keyword, unsigned sectionLine,
                                     std::string_view firstWord, unsigned firstLine,
                                     const std::string& fileName);

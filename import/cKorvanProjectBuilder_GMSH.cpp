@@ -322,8 +322,9 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   for (const NonFiniteField& field : grammar.GetDataGrammar().GetNonFiniteFields())
   {
     AddWarning(DescribeNonFiniteValues(
-        field.values, field.name, counts.WordAt(field.section), LineOf(begin, end, field.section),
-        counts.WordAt(field.values.first), LineOf(begin, end, field.values.first), GetFileName()));
+        field.values, field.name, field.components, counts.WordAt(field.section),
+        LineOf(begin, end, field.section), counts.WordAt(field.values.first),
+        LineOf(begin, end, field.values.first), GetFileName()));
   }
   if (position != end)
   {

@@ -146,7 +146,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "10 1 2 3\n20 4 inf 6\n30 nan 8 9\n",
                       3,
                       {{1, 2, 3}, {4, Inf, 6}, {NaN, 8, 9}},
+                      // A vector that is not finite gets no arrow.
                       "Warning: 2 values of the field 'T' are not finite, the first ('inf') at "
+                      "line 24 of the file: they are drawn as no value"},
+        NonFiniteCase{"NanAndInfinity",
+                      "NodeData",
+                      1,
+                      "10 2\n20 -inf\n30 nan\n",
+                      3,
+                      {{2}, {-Inf}, {NaN}},
+                      "Warning: 2 values of the field 'T' are not finite, the first ('-inf') at "
                       "line 24 of the file: a nan is drawn as no value, an infinity in the colour "
                       "of the end of the scale it lies beyond"},
         NonFiniteCase{"SecondDataLineOfALine",
@@ -164,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       {{0.5, NaN}},
                       "Warning: 1 value of the field 'T' is not finite ('nan') at line 23 of the "
-                      "file: it is drawn as no value"}),
+                      "file: it is kept as read; element fields are not drawn"}),
     [](const testing::TestParamInfo<NonFiniteCase>& info) { return std::string(info.param.name); });
 
 // Each field is warned of on its own, in file order; an element-node section's values are not
@@ -187,7 +196,7 @@ TEST(GmshNonFiniteValues, AreWarnedOfOncePerFieldThatLoads)
                          "('nan') at line 23 of the file: they are drawn as no value");
   EXPECT_EQ(warnings[1], "Warning: 1 value of the unnamed field of the $ElementData section at "
                          "line 27 is not finite ('-inf') at line 32 of the file: it "
-                         "is drawn in the colour of the end of the scale it lies beyond");
+                         "is kept as read; element fields are not drawn");
   EXPECT_EQ(warnings[2].find("Warning: the file was read up to line 41 column 1"), 0u)
       << warnings[2];
 }
