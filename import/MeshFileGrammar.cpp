@@ -1,5 +1,6 @@
 #include "import/MeshFileGrammar.h"
 
+#include "fe/CDataField.h"
 #include "fe/MessageText.h"
 #include "import/DataFieldBuilder.h"
 #include "import/DecimalNumber.h"
@@ -295,11 +296,28 @@ DataSectionsGrammar::DataSectionsGrammar(DataFieldBuilder* builder, MeshSectionC
 void DataSectionsGrammar::BeginSection(const boost::iterator_range<const char*>& keyword)
 {
   tally.Begin(keyword.begin());
+  nonFinite = NonFiniteValues();
   OpenSection(keyword);
 }
 
 void DataSectionsGrammar::SetFieldCounts(const std::vector<int>& integers)
 {
+  // A negative count would pass on as a huge unsigned one, refused at best as a want of memory.
+  // Fewer than three tags the builder refuses.
+  const char* const names[] = {"the time step, its first", "the number of components, its second",
+                               "the number of data lines, its third"};
+  for (std::size_t tag = 0; tag < 3 && integers.size() >= 3; ++tag)
+  {
+    if (integers[tag] < 0)
+    {
+      const std::string count = std::to_string(integers[tag]);
+      const std::string declared = tag == 0   ? "time step " + count
+                                   : tag == 1 ? count + " components"
+                                              : count + " data lines";
+      counts->RefuseTag(tally.at, recordStart, tag + 1, declared,
+                        std::string(names[tag]) + " integer tag, cannot be negative");
+    }
+  }
   builder->SetFieldCounts(integers);
   // The builder has refused a list without the entity count.
   tally.declared = integers[2];
@@ -340,15 +358,11 @@ void DataSectionsGrammar::AddValue(const boost::iterator_range<const char*>& tex
   ++valuesRead;
   if (keepValues)
   {
-    // A value that is not finite drops the faces at its node from the drawn surface and leaves
-    // the colour scale without bounds, so it is refused where it stands, as a coordinate is.
+    // gmsh writes nan where a view has no value; such a value loads as read, and the field is
+    // warned of once it has closed.
     if (!std::isfinite(lastValue))
     {
-      throw MisshapenRecord(
-          {text.begin(), DescribeDataLine(counts->WordAt(tally.at), lineValueCount) + "; '" +
-                             QuoteForMessage(counts->WordAt(text.begin())) +
-                             "' is not finite: a value is a number within the range of a "
-                             "double"});
+      nonFinite.Add(lastValue, text.begin());
     }
     values.push_back(lastValue);
   }
@@ -431,6 +445,11 @@ void DataSectionsGrammar::EndElementNodeLine(const boost::iterator_range<const c
 
 void DataSectionsGrammar::EndSection()
 {
+  if (nonFinite.count > 0 && builder->GetCurrentField() != nullptr)
+  {
+    const CDataField& field = *builder->GetCurrentField();
+    nonFiniteFields.push_back({field.name, field.componentCount, tally.at, nonFinite});
+  }
   CloseSection();
   counts->Hold(tally, "data line", "data lines");
 }

@@ -2,6 +2,7 @@
 
 #include "import/MeshSectionCounts.h"
 #include "import/NodeVectorBuilder.h"
+#include "import/NonFiniteValues.h"
 
 #include <boost/range/iterator_range.hpp>
 #include <boost/spirit/include/qi.hpp>
@@ -136,6 +137,16 @@ private:
   std::vector<unsigned> nodeNumbers;
 };
 
+// A data field read whole with values that are not finite: its name, the keyword of its section
+// and where those values stand.
+struct NonFiniteField
+{
+  std::string name;
+  int components;
+  const char* section;
+  NonFiniteValues values;
+};
+
 class DataSectionsGrammar
     : public boost::spirit::qi::grammar<MeshGrammar::Iterator, MeshGrammar::Skipper>
 {
@@ -151,6 +162,8 @@ public:
   bool IsLineCutByEndOfInput() const { return lineCut; }
   // Where the first data line of the section being read began; null before it.
   const char* GetFirstDataLine() const { return firstDataLine; }
+  // The fields that closed holding values that are not finite, in file order.
+  const std::vector<NonFiniteField>& GetNonFiniteFields() const { return nonFiniteFields; }
 
 private:
   using Iterator = MeshGrammar::Iterator;
@@ -229,6 +242,9 @@ private:
   // Reused by every data line.
   std::vector<double> values;
   double lastValue = 0.0;
+  // The values of the section being read that are not finite.
+  NonFiniteValues nonFinite;
+  std::vector<NonFiniteField> nonFiniteFields;
 };
 
 // A header this reader does not read: MSH 4 (or any version but 2), or a binary file. Thrown

@@ -119,3 +119,25 @@ void MeshSectionCounts::RefuseLine(const char* section, const char* record, unsi
                      ", but its " + std::string(WordAt(section)) + " section at line " +
                      std::to_string(LineOf(section)) + " declares " + declared);
 }
+
+void MeshSectionCounts::RefuseTag(const char* section, const char* list, std::size_t index,
+                                  const std::string& declared, const std::string& reason) const
+{
+  // Only the refusal looks for the tag's line: the grammar keeps where the list began.
+  const char* at = list;
+  for (std::size_t word = 0;; ++word)
+  {
+    while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+    {
+      ++at;
+    }
+    if (word == index || at == end)
+    {
+      break;
+    }
+    at += WordAt(at).size();
+  }
+  throw CountRefusal("The " + std::string(WordAt(section)) + " section at line " +
+                     LineNumberIn(section) + " declares " + declared + " at line " +
+                     std::to_string(LineOf(at)) + ": " + reason);
+}

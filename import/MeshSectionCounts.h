@@ -60,6 +60,12 @@ public:
   [[noreturn]] void RefuseLine(const char* section, const char* record, unsigned leading,
                                const std::string& declared) const;
 
+  // Refuses the tag `index` words after `list` (where a tag list begins, its count the word 0) of
+  // the section whose keyword stands at `section`: the section declares `declared` (such as
+  // "-1 components"), which `reason` says cannot be. Throws CountRefusal.
+  [[noreturn]] void RefuseTag(const char* section, const char* list, std::size_t index,
+                              const std::string& declared, const std::string& reason) const;
+
   const std::vector<std::string>& GetWarnings() const { return warnings; }
 
   // The word that begins at `at`: up to the next white space or the end of the input.

@@ -11,6 +11,7 @@
 #include "import/MeshFileGrammar.h"
 #include "import/MeshSectionCounts.h"
 #include "import/NodeVectorBuilder.h"
+#include "import/NonFiniteValues.h"
 
 #include <algorithm>
 #include <cctype>
@@ -318,6 +319,13 @@ void cKorvanProjectBuilder_GMSH::Read(std::istream& in)
   for (const std::string& warning : counts.GetWarnings())
   {
     AddWarning(warning);
+  }
+  for (const NonFiniteField& field : grammar.GetDataGrammar().GetNonFiniteFields())
+  {
+    AddWarning(DescribeNonFiniteValues(
+        field.values, field.name, field.components, counts.WordAt(field.section),
+        LineOf(begin, end, field.section), counts.WordAt(field.values.first),
+        LineOf(begin, end, field.values.first), GetFileName()));
   }
   if (position != end)
   {

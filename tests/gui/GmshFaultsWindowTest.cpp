@@ -1,8 +1,7 @@
 // Meshes that gmsh wrote, each with one fault made on one line, opened through the window's own
-// open action: a value that is no number or not finite in a data section, a node number given
-// twice and a node given two data lines are refused with a box that names the file and the line,
-// and no model is left half-read. The
-// boxes, and the window behind them, are saved beside the test program.
+// open action: a value that is no number in a data section, a node number given twice and a node
+// given two data lines are refused with a box that names the file and the line, and no model is
+// left half-read. The boxes, and the window behind them, are saved beside the test program.
 #include "fe/CFEMProject1.h"
 #include "gui/cKorvanModelVTK.h"
 #include "gui/cKorvanVtkWindow.h"
@@ -71,24 +70,6 @@ TEST_F(GmshFaultsWindowTest, CommaInNodeDataIsRefusedAtItsLineAndColumn)
                 "and its 1 value; '1,5' is not a number");
   EXPECT_NE(box.title, "Model loaded with warnings");
   EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
-}
-
-// A value a field cannot draw (nan, an infinity, or beyond a double) is refused as a coordinate
-// is; it would otherwise drop the faces at its node from the drawn surface.
-TEST_F(GmshFaultsWindowTest, NonFiniteNodeDataIsRefusedAtItsLineAndColumn)
-{
-  for (const char* value : {"nan", "-inf", "1e400"})
-  {
-    const std::string name = std::string("value_") + value + ".msh";
-    const BoxSeen box =
-        Open(name, EditedMesh("tet_fields.msh", 204,
-                              [value](const std::string&) { return std::string("1 ") + value; }));
-    EXPECT_EQ(box.text.toStdString(),
-              "parse error at file " + PathOf(name.c_str()) + " line 204 column 3\n'1 " + value +
-                  "'\n   ^- here\na $NodeData line holds the node number and its 1 value; '" +
-                  value + "' is not finite: a value is a number within the range of a double");
-    EXPECT_EQ(window->GetModel()->GetProject(), nullptr);
-  }
 }
 
 // tet_fields.msh: the data line of node 2 on line 205 made another of node 1, on line 204.

@@ -453,6 +453,24 @@ TEST(Fesolve, SummarisesMeshAndNeutralFilesWithoutSolving)
   EXPECT_EQ(patran.out.find("solving"), std::string::npos);
 }
 
+// A gmsh view with nan at some nodes loads, and its warning goes to standard error.
+TEST(Fesolve, SummaryOfAMeshWithNanDataWarnsOfTheField)
+{
+  const std::string mesh = KORVAN_TEST_DATA "/gmsh/tet_nan.msh";
+  const ProcessResult run = Execute(std::string(FESOLVE_PATH) + " --format gmsh --summary " + mesh);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().find("nodes=45 elements=101 materials=0 nodefields=1 elementfields=0 "),
+            0u)
+      << lines.back();
+  EXPECT_EQ(run.err, "Warning: 12 values of the field 'temperature' are not finite, the first "
+                     "('nan') at line 205 of " +
+                         mesh +
+                         ": they are drawn as no value\nfesolve: nothing was solved: the model "
+                         "carries no equation (only native models do)\n");
+}
+
 // A soft cube under a load of 1e308: the substitutions overflow, and no row of the table may
 // reach the output.
 TEST(Fesolve, SolutionThatIsNotFiniteFailsBeforeAnyResult)

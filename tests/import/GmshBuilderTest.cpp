@@ -238,17 +238,8 @@ TEST(GmshBuilder, NodeDataFieldByProjectPosition)
   EXPECT_TRUE(load.project->elementData.empty());
 }
 
-// Rows compare value by value, the sign of a zero included.
-bool SameRows(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b)
-{
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const std::vector<double>& x, const std::vector<double>& y)
-                    {
-                      return std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                                        [](double p, double q)
-                                        { return p == q && std::signbit(p) == std::signbit(q); });
-                    });
-}
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
 
 std::string RowsText(const std::vector<std::vector<double>>& rows)
 {
@@ -307,12 +298,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "$NodeData 0 0 3 0 1 1 20 8 $EndNodeData\n",
                     false,
                     {{}, {8}, {}}},
-        SectionCase{
-            "NegativeCount", "$NodeData 0 0 3 0 1 -4 10 2 $EndNodeData\n", false, {{2}, {}, {}}},
         SectionCase{"ElementViewDeclaringNone",
                     "$ElementData\n0\n0\n3\n0 1 0\n7 1\n$EndElementData\n",
                     true,
                     {{1}}},
+        // nan, infinities and numbers beyond a double load as read.
+        SectionCase{
+            "NonFiniteValues",
+            "$NodeData 0 0 3 0 2 3 10 nan -nan 20 inf -inf 30 1e400 -1.7e400 $EndNodeData\n",
+            false,
+            {{NaN, NaN}, {Inf, -Inf}, {Inf, -Inf}}},
         // The largest and the smallest finite values are values.
         SectionCase{"ExtremeFiniteValues",
                     "$NodeData 0 0 3 0 2 3 10 1.7976931348623157e308 -1.7e308 20 4.9e-324 -0 30 "

@@ -1,6 +1,6 @@
-// Files that a hand, a script or another program can write and gmsh does not: data values that
-// are not finite, an entity given two data lines in one section, a byte-order mark before the
-// header, and tens of thousands of records on one line.
+// Files that a hand, a script or another program can write: data values that are not finite
+// (which gmsh writes too), an entity given two data lines in one section, a byte-order mark before
+// the header, and tens of thousands of records on one line.
 #include "GmshTestSupport.h"
 
 #include "fe/CDataField.h"
@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,14 +30,17 @@ namespace
 {
 const std::string ByteOrderMark = "\xEF\xBB\xBF";
 
-// ThreeNodeFile with one data section after its elements: the section's keyword stands on
-// line 14 and its first data line on line 23.
+// ThreeNodeFile with one data section after its elements, of `lines` data lines: the section's
+// keyword stands on line 14 and its first data line on line 23.
 std::string FileWithData(const std::string& keyword, unsigned components,
-                         const std::string& dataLines)
+                         const std::string& dataLines, unsigned lines = 3)
 {
   return ThreeNodeFile("$" + keyword + "\n1\n\"T\"\n1\n0.0\n3\n0\n" + std::to_string(components) +
-                       "\n3\n" + dataLines + "$End" + keyword + "\n");
+                       "\n" + std::to_string(lines) + "\n" + dataLines + "$End" + keyword + "\n");
 }
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
 
 struct NonFiniteCase
 {
@@ -42,10 +48,9 @@ struct NonFiniteCase
   const char* keyword;
   unsigned components;
   const char* dataLines;
-  unsigned line;
-  unsigned column;
-  const char* quoted;
-  const char* word;
+  unsigned lines;
+  std::vector<std::vector<double>> rows;
+  const char* warning;
 };
 
 void PrintTo(const NonFiniteCase& c, std::ostream* os)
@@ -57,47 +62,237 @@ class GmshNonFiniteValue : public testing::TestWithParam<NonFiniteCase>
 {
 };
 
-// A value a field cannot draw is refused where it stands, whatever its spelling, as a
-// coordinate is; nothing of its section reaches the project.
-TEST_P(GmshNonFiniteValue, IsRefusedAtItsPlace)
+// gmsh writes nan where a view has no value: whatever its spelling, a value that is not finite
+// loads as read, and its field is warned of once, with the first such value and its line.
+TEST_P(GmshNonFiniteValue, LoadsAsReadAndIsWarnedOf)
 {
   const NonFiniteCase& c = GetParam();
-  const bool nodes = std::string(c.keyword) == "NodeData";
-  const std::string values =
-      c.components == 1 ? "1 value" : std::to_string(c.components) + " values";
   GmshLoad load;
-  EXPECT_EQ(load.ReadError(FileWithData(c.keyword, c.components, c.dataLines)),
-            ParseErrorAt(c.line, c.column, c.quoted,
-                         std::string(nodes ? "a $NodeData line holds the node number"
-                                           : "an $ElementData line holds the element number") +
-                             " and its " + values + "; '" + c.word +
-                             "' is not finite: a value is a number within the range of a "
-                             "double"));
-  EXPECT_EQ(load.output, "");
-  EXPECT_TRUE(load.project->nodeData.empty());
-  EXPECT_TRUE(load.project->elementData.empty());
+  ASSERT_EQ(load.ReadError(FileWithData(c.keyword, c.components, c.dataLines, c.lines)), "");
+  EXPECT_EQ(load.output, ParseOK);
+  const bool nodes = std::string(c.keyword) == "NodeData";
+  const std::vector<CDataField*>& fields =
+      nodes ? load.project->nodeData : load.project->elementData;
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->name, "T");
+  EXPECT_TRUE(SameRows(fields[0]->values, c.rows));
+  EXPECT_EQ(load.creator->GetWarnings(), (std::vector<std::string>{c.warning}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     HandWritten, GmshNonFiniteValue,
     testing::Values(
-        NonFiniteCase{"Nan", "NodeData", 1, "10 1\n20 nan\n30 2\n", 24, 4, "20 nan", "nan"},
-        NonFiniteCase{"Inf", "NodeData", 1, "10 inf\n20 1\n30 2\n", 23, 4, "10 inf", "inf"},
-        NonFiniteCase{"MinusInf", "NodeData", 1, "10 1\n20 2\n30 -inf\n", 25, 4, "30 -inf", "-inf"},
-        NonFiniteCase{"BeyondADouble", "NodeData", 1, "10 1\n20 1e400\n30 2\n", 24, 4, "20 1e400",
-                      "1e400"},
-        NonFiniteCase{"BelowADouble", "NodeData", 1, "10 -1e400\n20 1\n30 2\n", 23, 4, "10 -1e400",
-                      "-1e400"},
-        NonFiniteCase{"SpiritSpellings", "NodeData", 1, "10 -Infinity\n", 23, 4, "10 -Infinity",
-                      "-Infinity"},
-        NonFiniteCase{"UpperCaseNan", "NodeData", 1, "10 1\n20 NaN\n", 24, 4, "20 NaN", "NaN"},
-        NonFiniteCase{"SignedInf", "NodeData", 1, "10 +INF\n", 23, 4, "10 +INF", "+INF"},
-        NonFiniteCase{"MiddleOfThreeComponents", "NodeData", 3, "10 1 2 3\n20 4 inf 6\n", 24, 6,
-                      "20 4 inf 6", "inf"},
-        NonFiniteCase{"SecondDataLineOfALine", "NodeData", 1, "10 1 20 nan\n30 2\n", 23, 9,
-                      "10 1 20 nan", "nan"},
-        NonFiniteCase{"ElementValue", "ElementData", 2, "7 0.5 nan\n", 23, 7, "7 0.5 nan", "nan"}),
+        NonFiniteCase{"Nan",
+                      "NodeData",
+                      1,
+                      "10 1\n20 nan\n30 2\n",
+                      3,
+                      {{1}, {NaN}, {2}},
+                      "Warning: 1 value of the field 'T' is not finite ('nan') at line 24 of the "
+                      "file: it is drawn as no value"},
+        NonFiniteCase{"Inf",
+                      "NodeData",
+                      1,
+                      "10 inf\n20 1\n30 2\n",
+                      3,
+                      {{Inf}, {1}, {2}},
+                      "Warning: 1 value of the field 'T' is not finite ('inf') at line 23 of the "
+                      "file: it is drawn in the colour of the end of the scale it lies beyond"},
+        NonFiniteCase{"MinusInf",
+                      "NodeData",
+                      1,
+                      "10 1\n20 2\n30 -inf\n",
+                      3,
+                      {{1}, {2}, {-Inf}},
+                      "Warning: 1 value of the field 'T' is not finite ('-inf') at line 25 of the "
+                      "file: it is drawn in the colour of the end of the scale it lies beyond"},
+        NonFiniteCase{"BeyondADouble",
+                      "NodeData",
+                      1,
+                      "10 1\n20 1e400\n30 2\n",
+                      3,
+                      {{1}, {Inf}, {2}},
+                      "Warning: 1 value of the field 'T' is not finite ('1e400') at line 24 of "
+                      "the file: it is drawn in the colour of the end of the scale it lies "
+                      "beyond"},
+        NonFiniteCase{"BelowADouble",
+                      "NodeData",
+                      1,
+                      "10 -1e400\n20 1\n30 2\n",
+                      3,
+                      {{-Inf}, {1}, {2}},
+                      "Warning: 1 value of the field 'T' is not finite ('-1e400') at line 23 of "
+                      "the file: it is drawn in the colour of the end of the scale it lies "
+                      "beyond"},
+        NonFiniteCase{"SpiritSpellings",
+                      "NodeData",
+                      1,
+                      "10 -Infinity\n20 INFINITY\n30 +INF\n",
+                      3,
+                      {{-Inf}, {Inf}, {Inf}},
+                      "Warning: 3 values of the field 'T' are not finite, the first ('-Infinity') "
+                      "at line 23 of the file: they are drawn in the colour of the end of the "
+                      "scale they lie beyond"},
+        NonFiniteCase{"CasesOfNan",
+                      "NodeData",
+                      1,
+                      "10 1\n20 NaN\n30 -NAN\n",
+                      3,
+                      {{1}, {NaN}, {NaN}},
+                      "Warning: 2 values of the field 'T' are not finite, the first ('NaN') at "
+                      "line 24 of the file: they are drawn as no value"},
+        NonFiniteCase{"NanAndInfinityOfThreeComponents",
+                      "NodeData",
+                      3,
+                      "10 1 2 3\n20 4 inf 6\n30 nan 8 9\n",
+                      3,
+                      {{1, 2, 3}, {4, Inf, 6}, {NaN, 8, 9}},
+                      // A vector that is not finite gets no arrow.
+                      "Warning: 2 values of the field 'T' are not finite, the first ('inf') at "
+                      "line 24 of the file: they are drawn as no value"},
+        NonFiniteCase{"NanAndInfinity",
+                      "NodeData",
+                      1,
+                      "10 2\n20 -inf\n30 nan\n",
+                      3,
+                      {{2}, {-Inf}, {NaN}},
+                      "Warning: 2 values of the field 'T' are not finite, the first ('-inf') at "
+                      "line 24 of the file: a nan is drawn as no value, an infinity in the colour "
+                      "of the end of the scale it lies beyond"},
+        NonFiniteCase{"SecondDataLineOfALine",
+                      "NodeData",
+                      1,
+                      "10 1 20 nan\n30 2\n",
+                      3,
+                      {{1}, {NaN}, {2}},
+                      "Warning: 1 value of the field 'T' is not finite ('nan') at line 23 of the "
+                      "file: it is drawn as no value"},
+        NonFiniteCase{"ElementValue",
+                      "ElementData",
+                      2,
+                      "7 0.5 nan\n",
+                      1,
+                      {{0.5, NaN}},
+                      "Warning: 1 value of the field 'T' is not finite ('nan') at line 23 of the "
+                      "file: it is kept as read; element fields are not drawn"}),
     [](const testing::TestParamInfo<NonFiniteCase>& info) { return std::string(info.param.name); });
+
+// Each field is warned of on its own, in file order; an element-node section's values are not
+// kept and a section cut short is not loaded, so neither is warned of.
+TEST(GmshNonFiniteValues, AreWarnedOfOncePerFieldThatLoads)
+{
+  const std::string first = "$NodeData\n1\n\"first\"\n1\n0.0\n3\n0\n1\n3\n10 nan\n20 nan\n30 "
+                            "nan\n$EndNodeData\n";
+  const std::string unnamed = "$ElementData\n0\n0\n3\n0 1 1\n7 -inf\n$EndElementData\n";
+  const std::string corners = "$ElementNodeData\n0\n0\n3\n0 1 1\n7 3 nan nan nan\n"
+                              "$EndElementNodeData\n";
+  const std::string cut = "$NodeData\n1\n\"cut\"\n1\n0.0\n3\n0\n1\n3\n10 nan\n20 ";
+  GmshLoad load;
+  ASSERT_EQ(load.ReadError(ThreeNodeFile(first + unnamed + corners + cut)), "");
+  EXPECT_EQ(load.project->nodeData.size(), 1u);
+  EXPECT_EQ(load.project->elementData.size(), 1u);
+  const std::vector<std::string>& warnings = load.creator->GetWarnings();
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0], "Warning: 3 values of the field 'first' are not finite, the first "
+                         "('nan') at line 23 of the file: they are drawn as no value");
+  EXPECT_EQ(warnings[1], "Warning: 1 value of the unnamed field of the $ElementData section at "
+                         "line 27 is not finite ('-inf') at line 32 of the file: it "
+                         "is kept as read; element fields are not drawn");
+  EXPECT_EQ(warnings[2].find("Warning: the file was read up to line 41 column 1"), 0u)
+      << warnings[2];
+}
+
+// A mesh gmsh wrote with nan at every fourth node of its view: the file is named in the warning.
+TEST(GmshNonFiniteValues, GmshViewWithNanIsWarnedOfNamingTheFile)
+{
+  const std::string path = KORVAN_TEST_DATA "/gmsh/tet_nan.msh";
+  std::unique_ptr<cKorvanProjectBuilder_GMSH> creator(CreateProjectBuilder_GMSH());
+  testing::internal::CaptureStdout();
+  std::string error;
+  try
+  {
+    creator->LoadFromFile(path);
+  }
+  catch (const std::exception& e)
+  {
+    error = e.what();
+  }
+  testing::internal::GetCapturedStdout();
+  // A failed load deletes its project.
+  ASSERT_EQ(error, "");
+  std::unique_ptr<CFEMProject1> project(creator->GetProject());
+  ASSERT_EQ(project->nodeData.size(), 1u);
+  const std::vector<std::vector<double>>& rows = project->nodeData[0]->values;
+  ASSERT_EQ(rows.size(), 45u);
+  for (std::size_t row = 0; row < rows.size(); ++row)
+  {
+    ASSERT_EQ(rows[row].size(), 1u);
+    EXPECT_EQ(std::isnan(rows[row][0]), row % 4 == 0) << row;
+  }
+  EXPECT_EQ(creator->GetWarnings(),
+            (std::vector<std::string>{"Warning: 12 values of the field 'temperature' are not "
+                                      "finite, the first ('nan') at line 205 of " +
+                                      path + ": they are drawn as no value"}));
+}
+
+struct NegativeCountCase
+{
+  const char* name;
+  const char* keyword;
+  // The integer tags as they stand from line 20 on.
+  const char* integerTags;
+  const char* refusal;
+};
+
+void PrintTo(const NegativeCountCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class GmshNegativeDataCount : public testing::TestWithParam<NegativeCountCase>
+{
+};
+
+// A count below its range would pass on as a huge unsigned one; it is refused as written, at the
+// line of its tag, before any room is claimed for it.
+TEST_P(GmshNegativeDataCount, IsRefusedAtItsLine)
+{
+  const NegativeCountCase& c = GetParam();
+  GmshLoad load;
+  EXPECT_EQ(load.ReadError(ThreeNodeFile("$" + std::string(c.keyword) + "\n1\n\"T\"\n1\n0.0\n3\n" +
+                                         c.integerTags + "10 1\n$End" + c.keyword + "\n")),
+            c.refusal);
+  EXPECT_TRUE(load.project->nodeData.empty());
+  EXPECT_TRUE(load.project->elementData.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, GmshNegativeDataCount,
+    testing::Values(
+        NegativeCountCase{"TimeStep", "NodeData", "-1\n1\n1\n",
+                          "The $NodeData section at line 14 of the file declares time step -1 at "
+                          "line 20: the time step, its first integer tag, cannot be negative"},
+        NegativeCountCase{"Components", "NodeData", "0\n-1\n1\n",
+                          "The $NodeData section at line 14 of the file declares -1 components at "
+                          "line 21: the number of components, its second integer tag, cannot be "
+                          "negative"},
+        NegativeCountCase{"DataLines", "NodeData", "0\n1\n-1\n",
+                          "The $NodeData section at line 14 of the file declares -1 data lines at "
+                          "line 22: the number of data lines, its third integer tag, cannot be "
+                          "negative"},
+        NegativeCountCase{"LowestIntegerOnOneLine", "NodeData", "0 1 -2147483648\n",
+                          "The $NodeData section at line 14 of the file declares -2147483648 data "
+                          "lines at line 20: the number of data lines, its third integer tag, "
+                          "cannot be negative"},
+        NegativeCountCase{"FirstOfTwoInTheTags", "ElementData", "-3\n\t-9 1\n",
+                          "The $ElementData section at line 14 of the file declares time step -3 "
+                          "at line 20: the time step, its first integer tag, cannot be negative"},
+        NegativeCountCase{"ElementNodeComponents", "ElementNodeData", "0\r\n-4\r\n1\n",
+                          "The $ElementNodeData section at line 14 of the file declares -4 "
+                          "components at line 21: the number of components, its second integer "
+                          "tag, cannot be negative"}),
+    [](const testing::TestParamInfo<NegativeCountCase>& info)
+    { return std::string(info.param.name); });
 
 struct RepeatCase
 {

@@ -197,11 +197,11 @@ TEST(GmshReader, ShortElementRecordTakesNextRecordsNumbers)
 
 TEST(GmshReader, RealsInEverySpiritForm)
 {
-  // Coordinates and data values alike; the words inf and nan, which Spirit reads too, are
-  // refused as not finite.
+  // Coordinates must be finite; the words inf and nan are read where values may be anything.
   GmshLoad load;
   load.Read(GmshFile("1 .5 -2. +1e2\n2 -3.25E-1 1.e1 -.0\n", "",
-                     "$NodeData 0 0 3 0 4 1 1 .25 -7. +1e2 1.E-1 $EndNodeData\n"));
+                     "$NodeData 0 0 3 0 4 2 1 INF -Infinity NaN +inf 2 .25 -7. +1e2 1.E-1 "
+                     "$EndNodeData\n"));
   ASSERT_EQ(load.project->nodes.size(), 2u);
   const CDenseMatrix& a = load.project->nodes[0]->coordinates;
   EXPECT_DOUBLE_EQ(a[0], 0.5);
@@ -215,7 +215,11 @@ TEST(GmshReader, RealsInEverySpiritForm)
   ASSERT_EQ(load.project->nodeData.size(), 1u);
   const std::vector<double>& values = load.project->nodeData[0]->values[0];
   ASSERT_EQ(values.size(), 4u);
-  EXPECT_EQ(values, (std::vector<double>{0.25, -7.0, 100.0, 0.1}));
+  EXPECT_EQ(values[0], std::numeric_limits<double>::infinity());
+  EXPECT_EQ(values[1], -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(values[2]));
+  EXPECT_EQ(values[3], std::numeric_limits<double>::infinity());
+  EXPECT_EQ(load.project->nodeData[0]->values[1], (std::vector<double>{0.25, -7.0, 100.0, 0.1}));
 }
 
 // Its values are never made up from the next line, nor the section dropped in silence.

@@ -289,11 +289,11 @@ TEST(GmshNamedRefusals, KeepTheirPlaceWhateverTheFileIsCalled)
        "The node number 2 is given twice in the $NodeData section at line 13 of PATH: on line 18 "
        "and on line 19. A data section gives each node one line of values; renumber one of the "
        "two, or delete the one that is not meant."},
-      {"NonFiniteValue",
-       ThreeNodes + "$Elements\n0\n$EndElements\n$NodeData\n0\n0\n3\n0 1 1\n2 -inf\n$EndNodeData\n",
-       "parse error at file PATH line 18 column 3\n'2 -inf'\n   ^- here\na $NodeData line holds "
-       "the node number and its 1 value; '-inf' is not finite: a value is a number within the "
-       "range of a double"},
+      {"NegativeComponents",
+       ThreeNodes +
+           "$Elements\n0\n$EndElements\n$NodeData\n1\n\"T\"\n1\n0.0\n3\n0\n-1\n3\n$EndNodeData\n",
+       "The $NodeData section at line 13 of PATH declares -1 components at line 20: the number "
+       "of components, its second integer tag, cannot be negative"},
       {"CountHigh", ThreeNodes + "$Elements\n2\n1 2 2 0 1 1 2 3\n$EndElements\n",
        "The $Elements section at line 10 of PATH declares 2 elements but holds 1"},
   };

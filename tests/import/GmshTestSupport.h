@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
@@ -66,6 +68,22 @@ inline std::string ParseErrorAt(unsigned line, unsigned column, const std::strin
   return "parse error at file  line " + std::to_string(line) + " column " + std::to_string(column) +
          "\n'" + quoted + "'\n" + std::string(column, ' ') + "^- here" +
          (reason.empty() ? "" : "\n" + reason);
+}
+
+// Rows compare value by value, NaN equal to NaN, and the sign of an infinity or a zero kept.
+inline bool SameRows(const std::vector<std::vector<double>>& a,
+                     const std::vector<std::vector<double>>& b)
+{
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const std::vector<double>& x, const std::vector<double>& y)
+                    {
+                      return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                                        [](double p, double q) {
+                                          return std::isnan(p)
+                                                     ? std::isnan(q)
+                                                     : p == q && std::signbit(p) == std::signbit(q);
+                                        });
+                    });
 }
 
 inline const char* const ParseOK = "\n\n=================Parse OK ======================\n\n";

@@ -6,7 +6,7 @@
 # tet_region carries views on one of its two volumes only, as a user post-processing a region
 # writes them: the view's node and element tags are a subset, numbered anywhere in the mesh.
 # tet_probe holds 300 steps of a view on three of its nodes, and tet_fields_cut is tet_fields
-# cut short inside its element data.
+# cut short inside its element data; tet_nan has nan at every fourth node of its node view.
 # Usage: tests/data/gmsh/make_meshes.sh   (writes into the script's own folder)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -182,6 +182,22 @@ gmsh.option.setNumber("PostProcessing.SaveMesh", 0)
 gmsh.view.write(probe, "tet_probe.msh", True)
 gmsh.finalize()
 report("tet_probe")
+# A node view that gmsh writes with nan at every fourth node, where the values are undefined.
+start("tet_nan")
+volume = box(0.5)
+gmsh.model.addPhysicalGroup(3, [volume], 1)
+gmsh.model.mesh.generate(3)
+gmsh.write("tet_nan.msh")
+nodes, coords, _ = gmsh.model.mesh.getNodes()
+temperature = gmsh.view.add("temperature")
+gmsh.view.addModelData(temperature, 0, gmsh.model.getCurrent(), "NodeData", list(nodes),
+                       [[float("nan")] if i % 4 == 0 else
+                        [coords[3 * i] + 2 * coords[3 * i + 1] + 4 * coords[3 * i + 2]]
+                        for i in range(len(nodes))])
+gmsh.option.setNumber("PostProcessing.SaveMesh", 0)
+gmsh.view.write(temperature, "tet_nan.msh", True)
+gmsh.finalize()
+report("tet_nan")
 PY
 # tet_fields cut inside its element data: what was read is kept, the rest is warned about.
 head -n 500 tet_fields.msh > tet_fields_cut.msh
