@@ -207,17 +207,8 @@ TEST(GmshNonFiniteValues, GmshViewWithNanIsWarnedOfNamingTheFile)
 {
   const std::string path = KORVAN_TEST_DATA "/gmsh/tet_nan.msh";
   std::unique_ptr<cKorvanProjectBuilder_GMSH> creator(CreateProjectBuilder_GMSH());
-  testing::internal::CaptureStdout();
-  std::string error;
-  try
-  {
-    creator->LoadFromFile(path);
-  }
-  catch (const std::exception& e)
-  {
-    error = e.what();
-  }
-  testing::internal::GetCapturedStdout();
+  std::string output;
+  const std::string error = LoadFileError(*creator, path, output);
   // A failed load deletes its project.
   ASSERT_EQ(error, "");
   std::unique_ptr<CFEMProject1> project(creator->GetProject());

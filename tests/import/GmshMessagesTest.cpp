@@ -196,17 +196,8 @@ struct OpenCase
 std::string LoadError(const std::string& path)
 {
   std::unique_ptr<cKorvanProjectBuilder_GMSH> creator(CreateProjectBuilder_GMSH());
-  testing::internal::CaptureStdout();
-  std::string error;
-  try
-  {
-    creator->LoadFromFile(path);
-  }
-  catch (const std::exception& e)
-  {
-    error = e.what();
-  }
-  const std::string output = testing::internal::GetCapturedStdout();
+  std::string output;
+  const std::string error = LoadFileError(*creator, path, output);
   EXPECT_EQ(output, "") << path;
   EXPECT_EQ(creator->GetProject(), nullptr) << path;
   return error;

@@ -310,17 +310,8 @@ TEST(GmshNamedRefusals, KeepTheirPlaceWhateverTheFileIsCalled)
     {
       std::ofstream(name) << refusal.text;
       std::unique_ptr<cKorvanProjectBuilder_GMSH> creator(CreateProjectBuilder_GMSH());
-      testing::internal::CaptureStdout();
-      std::string error;
-      try
-      {
-        creator->LoadFromFile(name);
-      }
-      catch (const std::exception& e)
-      {
-        error = e.what();
-      }
-      testing::internal::GetCapturedStdout();
+      std::string output;
+      const std::string error = LoadFileError(*creator, name, output);
       EXPECT_EQ(error, Expected(refusal.error, name)) << refusal.name << " in " << name;
     }
   }

@@ -60,6 +60,25 @@ struct GmshLoad
   }
 };
 
+// The text of the exception LoadFromFile throws on `path`, or "" when it throws none; what the
+// reader wrote to standard output goes to `output`.
+inline std::string LoadFileError(cKorvanProjectBuilder_GMSH& creator, const std::string& path,
+                                 std::string& output)
+{
+  testing::internal::CaptureStdout();
+  std::string error;
+  try
+  {
+    creator.LoadFromFile(path);
+  }
+  catch (const std::exception& e)
+  {
+    error = e.what();
+  }
+  output = testing::internal::GetCapturedStdout();
+  return error;
+}
+
 // The report of a syntax error at a line and column of a stream read without a file name,
 // quoting the line (shown as it stands: no tabs nor escapes), with its reason when given.
 inline std::string ParseErrorAt(unsigned line, unsigned column, const std::string& quoted,
