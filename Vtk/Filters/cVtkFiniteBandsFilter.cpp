@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
+#include <vtkAppendPolyData.h>
 #include <vtkCellData.h>
 #include <vtkDataArray.h>
 #include <vtkDataSetAttributes.h>
 #include <vtkDoubleArray.h>
+#include <vtkIdList.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include "Vtk/Filters/cVtkFiniteCellsFilter.h"
 
@@ -99,6 +103,90 @@ void RestoreBandValues(vtkPolyData* bands, const std::vector<double>& values,
                  });
 }
 
+// NaN where a corner has no value or where infinities of both signs meet, else the infinity:
+// a face the table colours as no value or in the colour of its end of the scale.
+double NotFiniteFaceValue(vtkDataArray* values, vtkIdList* corners)
+{
+  double infinity = 0.0;
+  for (vtkIdType k = 0; k < corners->GetNumberOfIds(); ++k)
+  {
+    const double v = values->GetComponent(corners->GetId(k), 0);
+    if (std::isnan(v) || (std::isinf(v) && infinity != 0.0 && v != infinity))
+    {
+      return std::numeric_limits<double>::quiet_NaN();
+    }
+    infinity = std::isinf(v) ? v : infinity;
+  }
+  return infinity != 0.0 ? infinity : std::numeric_limits<double>::quiet_NaN();
+}
+
+// An empty array of like's type and name, or doubles named `name` without one.
+vtkSmartPointer<vtkDataArray> ArrayLike(vtkDataArray* like, const char* name)
+{
+  vtkSmartPointer<vtkDataArray> array;
+  if (like)
+  {
+    array.TakeReference(like->NewInstance());
+  }
+  else
+  {
+    array = vtkSmartPointer<vtkDoubleArray>::New();
+  }
+  array->SetName(like ? like->GetName() : name);
+  return array;
+}
+
+// The faces with a non-finite value, appended whole to the bands with their cell scalar from
+// NotFiniteFaceValue. They carry only the scalars, in the bands' arrays, so that appending keeps
+// the bands' scalars; nothing else of the bands is drawn.
+void AddFacesWithoutValue(vtkPolyData* input, vtkPolyData* bands)
+{
+  vtkNew<cVtkFiniteCellsFilter> notFinite;
+  notFinite->SetInputData(input);
+  notFinite->SetInvert(true);
+  notFinite->Update();
+  vtkPolyData* faces = vtkPolyData::SafeDownCast(notFinite->GetOutputDataObject(0));
+  vtkDataArray* values = faces ? faces->GetPointData()->GetScalars() : nullptr;
+  if (!values || faces->GetNumberOfCells() == 0)
+  {
+    return;
+  }
+  vtkSmartPointer<vtkDataArray> pointScalars =
+      ArrayLike(bands->GetPointData()->GetScalars(), values->GetName());
+  pointScalars->SetNumberOfTuples(values->GetNumberOfTuples());
+  for (vtkIdType i = 0; i < values->GetNumberOfTuples(); ++i)
+  {
+    pointScalars->SetTuple1(i, values->GetComponent(i, 0));
+  }
+  vtkSmartPointer<vtkDataArray> cellScalars =
+      ArrayLike(bands->GetCellData()->GetScalars(), values->GetName());
+  cellScalars->SetNumberOfTuples(faces->GetNumberOfCells());
+  vtkNew<vtkIdList> corners;
+  for (vtkIdType cell = 0; cell < faces->GetNumberOfCells(); ++cell)
+  {
+    faces->GetCellPoints(cell, corners);
+    cellScalars->SetTuple1(cell, NotFiniteFaceValue(values, corners));
+  }
+  vtkNew<vtkPolyData> whole;
+  whole->ShallowCopy(faces);
+  whole->GetPointData()->Initialize();
+  whole->GetPointData()->SetScalars(pointScalars);
+  whole->GetCellData()->Initialize();
+  whole->GetCellData()->SetScalars(cellScalars);
+  if (bands->GetNumberOfCells() == 0)
+  {
+    bands->ShallowCopy(whole);
+    return;
+  }
+  vtkNew<vtkPolyData> banded;
+  banded->ShallowCopy(bands);
+  vtkNew<vtkAppendPolyData> append;
+  append->AddInputData(banded);
+  append->AddInputData(whole);
+  append->Update();
+  bands->ShallowCopy(append->GetOutput());
+}
+
 // Point scalars interpolated on the normalised field back to the field's own values.
 void RestorePointValues(vtkPolyData* data, double low, double high)
 {
@@ -128,11 +216,21 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
   values.erase(std::unique(values.begin(), values.end()), values.end());
   bands->Initialize();
   edges->Initialize();
-  if (values.empty() || !input->GetPointData()->GetScalars())
+  if (!input->GetPointData()->GetScalars())
   {
     return 1;
   }
+  if (!values.empty())
+  {
+    BandFiniteFaces(input, values, bands, edges);
+  }
+  AddFacesWithoutValue(input, bands);
+  return 1;
+}
 
+void cVtkFiniteBandsFilter::BandFiniteFaces(vtkPolyData* input, const std::vector<double>& values,
+                                            vtkPolyData* bands, vtkPolyData* edges)
+{
   vtkNew<cVtkFiniteCellsFilter> finite;
   finite->SetInputData(input);
   const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
@@ -143,7 +241,7 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
   vtkPolyData* kept = vtkPolyData::SafeDownCast(finite->GetOutputDataObject(0));
   if (!kept || kept->GetNumberOfCells() == 0)
   {
-    return 1;
+    return;
   }
 
   vtkNew<vtkBandedPolyDataContourFilter> banding;
@@ -194,5 +292,4 @@ int cVtkFiniteBandsFilter::RequestData(vtkInformation*, vtkInformationVector** i
     RestoreEdgeValues(edges, values, normalised);
     RestorePointValues(bands, low, high);
   }
-  return 1;
 }

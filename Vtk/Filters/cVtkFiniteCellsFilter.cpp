@@ -36,6 +36,15 @@ void cVtkFiniteCellsFilter::SetClampRange(double low, double high)
   }
 }
 
+void cVtkFiniteCellsFilter::SetInvert(bool invert)
+{
+  if (invert != Invert)
+  {
+    Invert = invert;
+    Modified();
+  }
+}
+
 int cVtkFiniteCellsFilter::FillInputPortInformation(int, vtkInformation* info)
 {
   info->Set(vtkAlgorithm::INPUT_REQUIRED_DATA_TYPE(), "vtkDataSet");
@@ -53,34 +62,34 @@ int cVtkFiniteCellsFilter::RequestData(vtkInformation*, vtkInformationVector** i
   }
   vtkDataArray* scalars = input->GetPointData()->GetScalars();
   const FiniteRange survey = scalars ? SurveyFiniteRange(scalars) : FiniteRange();
-  const bool overflows = survey.SpanOverflows();
-  if (!survey.NeedsFiniteCells())
+  const bool overflows = survey.SpanOverflows() && !Invert;
+  if (!Invert && !survey.NeedsFiniteCells())
   {
     output->ShallowCopy(input);
     return 1;
   }
 
   vtkSmartPointer<vtkDataSet> kept = input;
-  if (!survey.allFinite)
+  if (!survey.allFinite || Invert)
   {
     vtkNew<vtkIdList> cellPoints;
-    std::vector<vtkIdType> finiteCells;
+    std::vector<vtkIdType> keptCells;
     for (vtkIdType cell = 0; cell < input->GetNumberOfCells(); ++cell)
     {
       input->GetCellPoints(cell, cellPoints);
       bool finite = true;
-      for (vtkIdType k = 0; k < cellPoints->GetNumberOfIds() && finite; ++k)
+      for (vtkIdType k = 0; scalars && k < cellPoints->GetNumberOfIds() && finite; ++k)
       {
         finite = std::isfinite(scalars->GetComponent(cellPoints->GetId(k), 0));
       }
-      if (finite)
+      if (finite != Invert)
       {
-        finiteCells.push_back(cell);
+        keptCells.push_back(cell);
       }
     }
     vtkNew<vtkExtractCells> extract;
     extract->SetInputData(input);
-    extract->SetCellIds(finiteCells.data(), static_cast<vtkIdType>(finiteCells.size()));
+    extract->SetCellIds(keptCells.data(), static_cast<vtkIdType>(keptCells.size()));
     extract->AssumeSortedAndUniqueIdsOn();
     extract->Update();
     kept = extract->GetOutput();

@@ -15,6 +15,9 @@ public:
 
   // Used only for values whose span overflows; the range's own span must not.
   void SetClampRange(double low, double high);
+  // Inverted, the filter keeps the other cells, those with a non-finite value, unclamped: what
+  // a view of the finite cells leaves out. Input whose values are all finite gives no cells.
+  void SetInvert(bool invert);
 
 protected:
   cVtkFiniteCellsFilter();
@@ -29,4 +32,5 @@ private:
   void operator=(const cVtkFiniteCellsFilter&) = delete;
 
   double ClampRange[2] = {-1.0, 1.0};
+  bool Invert = false;
 };

@@ -1,7 +1,7 @@
 // Data fields as files carry them (views on part of the nodes, missing rows, nan, infinities,
 // values near the double limits, degenerate ranges) put into the FE scene and rendered: every
-// range VTK is given stays finite, the contours and bands keep to cells with finite values, and
-// VTK prints nothing.
+// range VTK is given stays finite, the contours and bands keep to cells with finite values (the
+// other faces follow the bands whole, so that they cover the surface), and VTK prints nothing.
 #include "Vtk/CVTKFemProjScene.h"
 #include "tests/Vtk/ContourValuesOf.h"
 
@@ -23,7 +23,9 @@
 #include <vtkDataSetMapper.h>
 #include <vtkDoubleArray.h>
 #include <vtkGlyph3D.h>
+#include <vtkIdList.h>
 #include <vtkLookupTable.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -116,6 +118,37 @@ void ExpectFinitePoints(vtkPolyData* data, double xMax, const char* what)
   }
 }
 
+// The 4 x 3 x 2 block's outer surface.
+const double BlockSurfaceArea = 2 * (4 * 3 + 4 * 2 + 3 * 2);
+
+// The polygons' area, each fanned out from its first corner: bands and faces are convex.
+double SurfaceArea(vtkPolyData* data)
+{
+  double area = 0.0;
+  vtkNew<vtkIdList> corners;
+  for (vtkIdType cell = 0; cell < data->GetNumberOfCells(); ++cell)
+  {
+    data->GetCellPoints(cell, corners);
+    double first[3];
+    data->GetPoint(corners->GetId(0), first);
+    for (vtkIdType k = 1; k + 1 < corners->GetNumberOfIds(); ++k)
+    {
+      double b[3];
+      double c[3];
+      data->GetPoint(corners->GetId(k), b);
+      data->GetPoint(corners->GetId(k + 1), c);
+      double u[3];
+      double v[3];
+      double normal[3];
+      vtkMath::Subtract(b, first, u);
+      vtkMath::Subtract(c, first, v);
+      vtkMath::Cross(u, v, normal);
+      area += vtkMath::Norm(normal) / 2;
+    }
+  }
+  return area;
+}
+
 class FieldCasesScene : public testing::TestWithParam<FieldCase>
 {
 };
@@ -204,27 +237,39 @@ TEST_P(FieldCasesScene, RendersWithFiniteRangesAndNoVtkOutput)
         vtkPolyDataMapper::SafeDownCast(field->GetContours()->GetMapper());
     ExpectFinitePoints(contourMapper->GetInput(), c.coveredUpTo, "contours");
     vtkPolyData* bandData = field->GetSurfaceContours()->GetBandFilter()->GetOutput();
-    ExpectFinitePoints(bandData, c.coveredUpTo, "bands");
+    ExpectFinitePoints(bandData, 1e6, "bands");
+    // The bands and the faces without a value they carry whole cover the block's surface: none
+    // of it shows the half-transparent main view alone.
+    EXPECT_NEAR(SurfaceArea(bandData), BlockSurfaceArea, 1e-6) << "bands";
     vtkDataArray* bandScalars = bandData->GetCellData()->GetScalars();
     // Each band carries the middle of two adjacent band values (in single precision, as VTK
-    // keeps them), the one value of a constant field's bands.
+    // keeps them), the one value of a constant field's bands, and lies where the values are
+    // finite; a face with a value that is not finite carries NaN or its infinity.
     const double slack = 1e-6 * std::max({1.0, std::abs(range[0]), std::abs(range[1])});
     std::vector<double> middles;
     for (std::size_t k = 0; k + 1 < bands.size(); ++k)
     {
       middles.push_back(bands[k] / 2 + bands[k + 1] / 2);
     }
+    vtkIdType banded = 0;
     for (vtkIdType i = 0; bandScalars && i < bandScalars->GetNumberOfTuples(); ++i)
     {
       const double v = bandScalars->GetTuple1(i);
-      ASSERT_TRUE(std::isfinite(v)) << "band " << i;
+      if (!std::isfinite(v))
+      {
+        continue;
+      }
+      ++banded;
       ASSERT_TRUE(std::any_of(middles.begin(), middles.end(),
                               [&](double b) { return std::abs(v - b) <= slack; }))
           << "band " << i << " carries " << v;
+      double bounds[6];
+      bandData->GetCellBounds(i, bounds);
+      ASSERT_LE(bounds[1], c.coveredUpTo + 1e-9) << "band " << i;
     }
     if (!c.anyFinite)
     {
-      EXPECT_EQ(bandData->GetNumberOfCells(), 0);
+      EXPECT_EQ(banded, 0);
       EXPECT_EQ(contourMapper->GetInput()->GetNumberOfCells(), 0);
     }
     if (view->GetArrows()->Visible)

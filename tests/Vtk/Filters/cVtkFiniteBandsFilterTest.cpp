@@ -1,12 +1,15 @@
 #include "Vtk/Filters/cVtkFiniteBandsFilter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <vtkCell.h>
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
 #include <vtkDataArray.h>
@@ -166,6 +169,95 @@ INSTANTIATE_TEST_SUITE_P(Fields, FiniteBandsFilterTest,
                                          FieldCase{"ThirdOfThree", 3, 2, -50.0, 10.0},
                                          FieldCase{"FirstOfThree", 3, 0, 101325.0, 0.01}),
                          [](const testing::TestParamInfo<FieldCase>& info)
+                         { return std::string(info.param.name); });
+
+} // namespace
+
+namespace
+{
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+struct CornerValuesCase
+{
+  const char* name;
+  // At the strip's first quad's two corners on x = 0 (points 0 and 7).
+  double bottom;
+  double top;
+  // The first quad's cell scalar.
+  double expected;
+};
+
+void PrintTo(const CornerValuesCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class FacesWithoutValueTest : public testing::TestWithParam<CornerValuesCase>
+{
+};
+
+// The quad with a value that is not finite is not banded but follows the bands whole, so that
+// with them it covers the strip, carrying NaN or its infinity for the table to colour.
+TEST_P(FacesWithoutValueTest, FollowTheBandsWhole)
+{
+  const CornerValuesCase& c = GetParam();
+  const FieldCase unit{"Unit", 1, 0, 0.0, 0.25};
+  vtkSmartPointer<vtkPolyData> strip = Strip(unit);
+  vtkDataArray* values = strip->GetPointData()->GetScalars();
+  values->SetTuple1(0, c.bottom);
+  values->SetTuple1(7, c.top);
+  vtkNew<cVtkFiniteBandsFilter> filter;
+  filter->SetInputData(strip);
+  filter->SetScalarModeToValue();
+  filter->SetNumberOfContours(Bands + 1);
+  for (int i = 0; i <= Bands; ++i)
+  {
+    filter->SetValue(i, FieldAt(unit, double(Length) * i / Bands));
+  }
+  filter->Update();
+
+  vtkPolyData* bands = filter->GetOutput(0);
+  vtkDataArray* cellScalars = bands->GetCellData()->GetScalars();
+  ASSERT_NE(cellScalars, nullptr);
+  const double firstQuadEnd = double(Length) / 6;
+  int whole = 0;
+  double bandedFrom = Length;
+  for (vtkIdType cell = 0; cell < bands->GetNumberOfCells(); ++cell)
+  {
+    double bounds[6];
+    bands->GetCellBounds(cell, bounds);
+    const double v = cellScalars->GetTuple1(cell);
+    if (std::isfinite(v))
+    {
+      bandedFrom = std::min(bandedFrom, bounds[0]);
+      continue;
+    }
+    ++whole;
+    EXPECT_EQ(bands->GetCell(cell)->GetNumberOfPoints(), 4);
+    EXPECT_EQ(bounds[0], 0.0);
+    EXPECT_NEAR(bounds[1], firstQuadEnd, 1e-6);
+    if (std::isnan(c.expected))
+    {
+      EXPECT_TRUE(std::isnan(v)) << v;
+    }
+    else
+    {
+      EXPECT_EQ(v, c.expected);
+    }
+  }
+  EXPECT_EQ(whole, 1);
+  EXPECT_NEAR(bandedFrom, firstQuadEnd, 1e-6) << "the other quads are banded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, FacesWithoutValueTest,
+                         testing::Values(CornerValuesCase{"Nan", NaN, 0.0, NaN},
+                                         CornerValuesCase{"NanBesideInfinity", NaN, Inf, NaN},
+                                         CornerValuesCase{"MinusInfinity", -Inf, 0.0, -Inf},
+                                         CornerValuesCase{"PlusInfinityTwice", Inf, Inf, Inf},
+                                         CornerValuesCase{"BothInfinities", -Inf, Inf, NaN}),
+                         [](const testing::TestParamInfo<CornerValuesCase>& info)
                          { return std::string(info.param.name); });
 
 } // namespace
