@@ -6,6 +6,7 @@
 #include "Vtk/CVTKFemProjScene.h"
 #include "Vtk/cScalarField.h"
 #include "Vtk/cVtkFemViewObject.h"
+#include "Vtk/cVtkSurfaceContours.h"
 #include "fe/CDataField.h"
 #include "fe/CFEMProject1.h"
 #include "gui/cKorvanModelVTK.h"
@@ -21,11 +22,16 @@
 #include <QImage>
 #include <QVTKOpenGLNativeWidget.h>
 
+#include <vtkBandedPolyDataContourFilter.h>
+#include <vtkCellData.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
+#include <vtkIdList.h>
 #include <vtkLookupTable.h>
 #include <vtkMapper.h>
+#include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
 #include <vtkScalarBarActor.h>
 #include <vtkUnsignedCharArray.h>
@@ -245,6 +251,33 @@ TEST_P(NonFiniteFieldWindowTest, IsDrawnWithItsWarning)
     notFinite += std::isfinite(value) ? 0 : 1;
   }
   EXPECT_GT(notFinite, 0);
+
+  // The main view is half transparent: each face with a value that is not finite lies in the
+  // bands whole, opaque, where the bands leave no hole for the inside to show through.
+  vtkDataSet* surface = mapper->GetInput();
+  vtkNew<vtkIdList> corners;
+  vtkIdType facesNotFinite = 0;
+  for (vtkIdType face = 0; face < surface->GetNumberOfCells(); ++face)
+  {
+    surface->GetCellPoints(face, corners);
+    bool finite = true;
+    for (vtkIdType k = 0; k < corners->GetNumberOfIds(); ++k)
+    {
+      finite = finite && std::isfinite(scalars->GetTuple1(corners->GetId(k)));
+    }
+    facesNotFinite += finite ? 0 : 1;
+  }
+  vtkBandedPolyDataContourFilter* bandFilter = field->GetSurfaceContours()->GetBandFilter();
+  bandFilter->Update();
+  vtkDataArray* bandScalars = bandFilter->GetOutput()->GetCellData()->GetScalars();
+  ASSERT_NE(bandScalars, nullptr);
+  vtkIdType wholeFaces = 0;
+  for (vtkIdType band = 0; band < bandScalars->GetNumberOfTuples(); ++band)
+  {
+    wholeFaces += std::isfinite(bandScalars->GetTuple1(band)) ? 0 : 1;
+  }
+  EXPECT_GT(facesNotFinite, 0);
+  EXPECT_EQ(wholeFaces, facesNotFinite);
   EXPECT_GT(DrawnShare(window->GetVtkWidget()), 0.05);
   EXPECT_EQ(output.Text(), "");
 }
