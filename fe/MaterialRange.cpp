@@ -7,11 +7,25 @@
 #include <cmath>
 #include <sstream>
 
-std::string ShortestText(double value)
+namespace
+{
+// to_chars's shortest round trip, in its own notation or in the one given.
+template <typename... Format> std::string Shortest(double value, Format... format)
 {
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  const auto result = std::to_chars(text, text + sizeof text, value, format...);
   return std::string(text, result.ptr);
+}
+} // namespace
+
+std::string ShortestText(double value)
+{
+  return Shortest(value);
+}
+
+std::string ShortestGeneralText(double value)
+{
+  return Shortest(value, std::chars_format::general);
 }
 
 namespace

@@ -49,3 +49,6 @@ std::string MissingConstants(const std::map<std::string, double>& constants,
 
 // A value as the shortest text that reads back to it ("0.5", "-1000", "2.1e+11").
 std::string ShortestText(double value);
+// The same in %g's notation, so that values beside a bound read alike ("1e+11" in place of
+// "100000000000", "1.00000000001e+11").
+std::string ShortestGeneralText(double value);

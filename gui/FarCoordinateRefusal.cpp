@@ -2,24 +2,12 @@
 
 #include "fe/CFEMProject1.h"
 #include "fe/LargestCoordinate.h"
+#include "fe/MaterialRange.h"
 #include "fe/MessageText.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
-
-namespace
-{
-// The shortest text that reads back as the same double, in the bound's own notation: a value
-// just past the bound shows the digits that part them ("1.00000000001e+11" beside "1e+11").
-std::string ExactText(double value)
-{
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general);
-  return std::string(text, result.ptr);
-}
-} // namespace
 
 std::string FarCoordinateRefusal(const std::string& fileName, const LargestCoordinate& largest,
                                  const char* kind, const char* kept)
@@ -30,12 +18,12 @@ std::string FarCoordinateRefusal(const std::string& fileName, const LargestCoord
   }
   std::ostringstream text;
   text << "The view cannot draw " << QuoteFileName(fileName) << ": its " << kind << " coordinate "
-       << ExactText(largest.value);
+       << ShortestGeneralText(largest.value);
   if (largest.line != 0)
   {
     text << " at line " << largest.line;
   }
-  text << " lies beyond the +-" << ExactText(DrawableCoordinateLimit)
+  text << " lies beyond the +-" << ShortestGeneralText(DrawableCoordinateLimit)
        << " it can draw (the renderer's float arithmetic overflows beyond it); " << kept;
   return text.str();
 }

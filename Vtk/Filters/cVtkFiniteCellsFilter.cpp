@@ -62,6 +62,12 @@ int cVtkFiniteCellsFilter::RequestData(vtkInformation*, vtkInformationVector** i
   }
   vtkDataArray* scalars = input->GetPointData()->GetScalars();
   const FiniteRange survey = scalars ? SurveyFiniteRange(scalars) : FiniteRange();
+  // Every value finite: no cell has one that is not, and a scan of the cells would find none.
+  if (Invert && survey.allFinite)
+  {
+    output->Initialize();
+    return 1;
+  }
   const bool overflows = survey.SpanOverflows() && !Invert;
   if (!Invert && !survey.NeedsFiniteCells())
   {
