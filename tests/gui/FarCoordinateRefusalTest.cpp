@@ -76,7 +76,8 @@ class FarCoordinateRefusalTest : public ::testing::TestWithParam<FarCase>
 protected:
   void TearDown() override { std::remove(path.c_str()); }
 
-  std::string path = ::testing::TempDir() + "far_coordinate_case";
+  // One file a case: the cases run at once, each in a process of its own, in one folder.
+  std::string path = ::testing::TempDir() + "far_coordinate_" + GetParam().name;
 };
 
 TEST_P(FarCoordinateRefusalTest, NamesTheValueAndItsOwnLine)

@@ -36,8 +36,12 @@ class GenBeamCommandLine : public testing::TestWithParam<GenBeamCase>
 {
 };
 
-// Where a beam asked for together with help would be written.
-const std::string Output = testing::TempDir() + "gen_beam_command_line.txt";
+// Where a beam asked for together with help would be written: one file a case, since the cases
+// run at once, each in a process of its own, in one folder.
+std::string OutputOf(const GenBeamCase& c)
+{
+  return testing::TempDir() + "gen_beam_" + c.name + ".txt";
+}
 
 bool Exists(const std::string& path)
 {
@@ -50,16 +54,17 @@ bool Exists(const std::string& path)
 TEST_P(GenBeamCommandLine, HelpsOrRefuses)
 {
   const GenBeamCase& c = GetParam();
-  std::remove(Output.c_str());
+  const std::string output = OutputOf(c);
+  std::remove(output.c_str());
   std::vector<std::string> argv{GEN_BEAM_PATH};
   for (const std::string& argument : c.arguments)
   {
-    argv.push_back(argument == "OUTPUT" ? Output : argument);
+    argv.push_back(argument == "OUTPUT" ? output : argument);
   }
   const CappedRunResult run = RunCapped(argv, 0, 10);
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(run.status, c.status);
-  EXPECT_FALSE(Exists(Output)) << "a beam was written";
+  EXPECT_FALSE(Exists(output)) << "a beam was written";
   if (c.help)
   {
     EXPECT_EQ(run.err, "");
@@ -71,7 +76,7 @@ TEST_P(GenBeamCommandLine, HelpsOrRefuses)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, Usage);
   }
-  std::remove(Output.c_str());
+  std::remove(output.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
